@@ -1,0 +1,27 @@
+#include "app/program.h"
+
+#include "database/librarytables.h"
+
+#include <QApplication>
+#include <QFont>
+
+namespace hexlet {
+
+void wireSelector(Selector& s)
+{
+    s.hooks.ConnectDatabase = [&s] { ConnectDatabase(s); };
+    s.hooks.RefreshTableList = [&s] { RefreshTableList(s); };
+    s.hooks.ShowAssociationsPanel = [&s] { ShowAssociationsPanel(s); };
+    s.hooks.RefreshAssocGrid = [&s] { RefreshAssocGrid(s); };
+}
+
+void applyProgramFont()
+{
+    // The control places were laid out for an 8-point sans serif of Arial's widths.
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(11);
+    QApplication::setFont(f);
+}
+
+}  // namespace hexlet

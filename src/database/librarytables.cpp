@@ -1,0 +1,174 @@
+#include "database/librarytables.h"
+
+#include "database/recordsetmodel.h"
+#include "platform/dialogs.h"
+#include "shell/selector.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QTableView>
+
+namespace hexlet {
+
+namespace {
+
+const char* const kSpecialTables[] = {"Associations", "DesignData", "BOMData", "AllTables", "DesPartQuery"};
+
+bool isAssociationsPanelExcluded(const QString& name)
+{
+    for (const char* special : {"Associations", "DesignData", "BOMData", "DesPartQuery"})
+        if (name == QLatin1String(special))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool isSpecialTableName(const QString& name, Qt::CaseSensitivity cs)
+{
+    for (const char* special : kSpecialTables)
+        if (name.compare(QLatin1String(special), cs) == 0)
+            return true;
+    return false;
+}
+
+bool isLibraryTable(const TableDef& table, Qt::CaseSensitivity cs)
+{
+    if (table.fields.size() <= 8)
+        return false;
+    if (cs == Qt::CaseSensitive)
+        return !isAssociationsPanelExcluded(table.name);
+    return !isSpecialTableName(table.name, Qt::CaseInsensitive);
+}
+
+QList<FieldDef> standardLibraryFields()
+{
+    QList<FieldDef> f;
+    for (const char* name : {"Part_Name", "Part_Number", "Description", "Comp", "Comp_Alternate", "Symbol",
+                             "Symbol_Alternate", "StemName", "Info", "InfoType"})
+        f.append({QString::fromLatin1(name), FieldType::Text});
+    for (const char* name : {"Cost1", "Cost2", "Cost3", "Cost4"})
+        f.append({QString::fromLatin1(name), FieldType::Double});
+    f.append({QStringLiteral("Notes"), FieldType::Text});
+    f.append({QStringLiteral("Status"), FieldType::Byte});
+    return f;
+}
+
+void ConnectDatabase(Selector& s)
+{
+    AppState& st = s.state();
+    if (!st.EngineeringDb.open(st.DatabasePath)) {
+        s.dialogs().message(QStringLiteral("Could not connect to Engineering database"),
+                            QStringLiteral("File Access Error"), MessageIcon::Critical);
+        st.DatabaseReady = false;
+        return;
+    }
+    QList<TableDef> tables;
+    if (st.EngineeringDb.tables(&tables) && tables.size() > 1) {
+        s.PartType->clear();
+        for (const TableDef& t : tables)
+            if (isLibraryTable(t))
+                s.PartType->addItem(t.name);
+        // The field names of the last table go into every search-field list, after what the lists hold.
+        for (QComboBox* combo : s.FieldCombo) {
+            const QString text = combo->currentText();
+            combo->addItems(tables.constLast().fieldNames());
+            combo->setEditText(text);
+        }
+        return;
+    }
+    s.dialogs().message(QStringLiteral("Database tables have not been defined\nPlease select Import/Export to load data"),
+                        QStringLiteral("Data Access Error"), MessageIcon::Critical);
+    st.DatabaseReady = false;
+}
+
+void RefreshTableList(Selector& s)
+{
+    AppState& st = s.state();
+    s.TableListCombo->clear();
+    QList<TableDef> tables;
+    if (!st.EngineeringDb.isOpen() || !st.EngineeringDb.tables(&tables)) {
+        s.dialogs().message(QStringLiteral("No database tables found, please check that the Database\n"
+                                           "has been selected and that the network path is accessible"),
+                            QStringLiteral("Database Access Error"), MessageIcon::Information);
+        return;
+    }
+    if (tables.size() <= 1)
+        return;
+    for (const TableDef& t : tables) {
+        if (!isLibraryTable(t))
+            continue;
+        s.TableListCombo->addItem(t.name);
+        // The entry shown is also the one chosen, so what the box shows is what its buttons act on.
+        s.TableListCombo->setCurrentIndex(s.TableListCombo->count() - 1);
+    }
+}
+
+void CreateLibraryTable(Selector& s, const QString& name, bool quiet)
+{
+    AppState& st = s.state();
+    QList<TableDef> tables;
+    if (!st.EngineeringDb.tables(&tables)) {
+        s.dialogs().message(QStringLiteral("Error accessing the Engineering Database"),
+                            QStringLiteral("Database Access Error"), MessageIcon::Critical);
+        return;
+    }
+    for (const TableDef& t : tables) {
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0) {
+            if (!quiet)
+                s.dialogs().message(QStringLiteral("Table already exists"), QStringLiteral("Table Name Error"),
+                                    MessageIcon::Information);
+            return;
+        }
+    }
+    TableDef def{name, standardLibraryFields()};
+    if (name.compare(QLatin1String("AllTables"), Qt::CaseInsensitive) == 0)
+        def.fields.append({QStringLiteral("Value"), FieldType::Text});
+    if (name.isEmpty() || !st.EngineeringDb.createTable(def)) {
+        s.dialogs().message(QStringLiteral("Unable to create new library\n\nPlease ensure you have entered a\n"
+                                           "valid name for the new library"),
+                            QStringLiteral("Database Modification Error"), MessageIcon::Critical);
+    }
+}
+
+void ShowAssociationsPanel(Selector& s)
+{
+    AppState& st = s.state();
+    s.AssocLibList->clear();
+    QList<TableDef> tables;
+    if (!st.EngineeringDb.isOpen() || !st.EngineeringDb.tables(&tables)) {
+        s.dialogs().message(QStringLiteral("Error accessing the Engineering Database"),
+                            QStringLiteral("Database Access Error"), MessageIcon::Critical);
+        return;
+    }
+    for (const TableDef& t : tables)
+        if (isLibraryTable(t, Qt::CaseSensitive))
+            s.AssocLibList->addItem(t.name);
+
+    auto* model = new RecordsetModel(s.AssocGrid);
+    model->setObjectName(QStringLiteral("AssocData"));
+    model->setCaptions({{QStringLiteral("Part_Name"), QStringLiteral("Design Part")},
+                        {QStringLiteral("Comp"), QStringLiteral("Comp")},
+                        {QStringLiteral("Comp_Alternate"), QStringLiteral("Alt")},
+                        {QStringLiteral("Associate_Part_Name"), QStringLiteral("Associate Part")},
+                        {QStringLiteral("Quantity"), QStringLiteral("Qty")}});
+    if (!model->open(st.EngineeringDb.connection(), QStringLiteral("SELECT * FROM Associations;"))) {
+        delete model;
+        s.dialogs().message(QStringLiteral("Error retrieving Associations from the Engineering Database"),
+                            QStringLiteral("Database Access Error"), MessageIcon::Critical);
+        return;
+    }
+    QAbstractItemModel* old = s.AssocGrid->model();
+    s.AssocGrid->setModel(model);
+    s.AssocGrid->resizeColumnsToContents();
+    if (old && old->parent() == s.AssocGrid)
+        old->deleteLater();
+}
+
+void RefreshAssocGrid(Selector& s)
+{
+    if (auto* model = qobject_cast<RecordsetModel*>(s.AssocGrid->model()))
+        model->refresh(s.state().EngineeringDb.connection());
+}
+
+}  // namespace hexlet

@@ -1,0 +1,29 @@
+#pragma once
+// Opening the Engineering database, the lists of library tables, and creating library tables.
+
+#include "platform/enginedb.h"
+
+#include <QString>
+
+namespace hexlet {
+
+class Selector;
+
+// Working tables of the program, which are not libraries.
+bool isSpecialTableName(const QString& name, Qt::CaseSensitivity cs);
+// A library table has more than eight fields and is none of the special tables. `cs` decides how the special
+// names are compared; the Associations panel compares them exactly and lists AllTables.
+bool isLibraryTable(const TableDef& table, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+// The sixteen fields every library table starts with, in order.
+QList<FieldDef> standardLibraryFields();
+
+void ConnectDatabase(Selector& s);
+void RefreshTableList(Selector& s);
+void CreateLibraryTable(Selector& s, const QString& name, bool quiet);
+
+// The Associations panel's part of the panel switch: its library list and the Associations table in its grid.
+void ShowAssociationsPanel(Selector& s);
+// Reads the Associations grid's rows again.
+void RefreshAssocGrid(Selector& s);
+
+}  // namespace hexlet

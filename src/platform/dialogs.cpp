@@ -1,0 +1,129 @@
+#include "platform/dialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace hexlet {
+
+QString defaultMessageTitle() { return QStringLiteral("Hexlet"); }
+
+QStringList qtNameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.simplified());
+    }
+    if (out.isEmpty())
+        out << QStringLiteral("All files (*)");
+    return out;
+}
+
+namespace {
+
+QString boxText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QMessageBox::Icon qtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning:
+    case MessageIcon::Exclamation: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString withExtension(QString name, const QString& ext)
+{
+    if (!name.isEmpty() && !ext.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += ext.startsWith(QLatin1Char('.')) ? ext : QLatin1Char('.') + ext;
+    return name;
+}
+
+void setUp(QFileDialog& dlg, const FileDialogSpec& spec)
+{
+    dlg.setWindowTitle(spec.title);
+    dlg.setNameFilters(qtNameFilters(spec.filter));
+    QString ext = spec.defaultExtension;
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    dlg.setDefaultSuffix(ext);
+    if (!spec.initialFolder.isEmpty())
+        dlg.setDirectory(spec.initialFolder);
+    if (!spec.fileName.isEmpty()) {
+        QFileInfo fi(spec.fileName);
+        if (fi.isAbsolute())
+            dlg.setDirectory(fi.absolutePath());
+        dlg.selectFile(fi.fileName());
+    }
+}
+
+}  // namespace
+
+Answer QtDialogs::message(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons)
+{
+    QMessageBox box(qtIcon(icon), title.isEmpty() ? defaultMessageTitle() : title, boxText(text),
+                    QMessageBox::NoButton, parent_);
+    switch (buttons) {
+    case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: break;
+    }
+    return buttons == MessageButtons::Ok ? Answer::Ok
+         : buttons == MessageButtons::OkCancel ? Answer::Cancel
+                                               : Answer::No;
+}
+
+std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent_, title.isEmpty() ? defaultMessageTitle() : title,
+                                                 boxText(prompt), QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
+}
+
+std::optional<QString> QtDialogs::openFile(const FileDialogSpec& spec)
+{
+    QFileDialog dlg(parent_);
+    setUp(dlg, spec);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtDialogs::saveFile(const FileDialogSpec& spec)
+{
+    QFileDialog dlg(parent_);
+    setUp(dlg, spec);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return withExtension(dlg.selectedFiles().constFirst(), spec.defaultExtension);
+}
+
+}  // namespace hexlet

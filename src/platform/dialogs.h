@@ -1,0 +1,59 @@
+#pragma once
+// Every message box, question, input box and file dialog of the program goes through Dialogs, so that tests can
+// answer them from a script and check each one word for word.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace hexlet {
+
+enum class MessageIcon { None, Information, Warning, Critical, Question, Exclamation };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct FileDialogSpec {
+    QString title;
+    QString filter;            // "Description|pattern|Description|pattern", as the program writes it
+    QString defaultExtension;  // ".mdb"; empty when none
+    QString initialFolder;     // empty keeps the dialog's own choice
+    QString fileName;          // preset file name, possibly empty
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // `text` may hold several lines separated by "\n" (or "\r" as the program writes them).
+    virtual Answer message(const QString& text, const QString& title, MessageIcon icon,
+                           MessageButtons buttons = MessageButtons::Ok) = 0;
+    // No value when the user cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title,
+                                         const QString& defaultText) = 0;
+    // The chosen file's full name, or no value after Cancel.
+    virtual std::optional<QString> openFile(const FileDialogSpec& spec) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogSpec& spec) = 0;
+};
+
+// Turns "Description|pattern|Description|pattern" into the name filters of a Qt file dialog.
+QStringList qtNameFilters(const QString& filter);
+
+// Production dialogs: QMessageBox, QInputDialog and QFileDialog, parented to the main window.
+class QtDialogs final : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+    Answer message(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> openFile(const FileDialogSpec& spec) override;
+    std::optional<QString> saveFile(const FileDialogSpec& spec) override;
+
+private:
+    QWidget* parent_;
+};
+
+// The title a message box shows when the program gives none of its own.
+QString defaultMessageTitle();
+
+}  // namespace hexlet

@@ -1,0 +1,157 @@
+#pragma once
+// The database engine layer: the Engineering database is one SQLite file used through Qt Sql. The layer keeps
+// the behaviour the rest of the program relies on:
+//  - the file is opened shared and read-write, never created on open; a lock that another seat holds is waited
+//    on for a few seconds and then reported as DbErrorKind::Locked; rollback journal (not WAL), so the file may
+//    lie on a network share;
+//  - a catalogue of table definitions, names sorted ignoring case, each with its fields in order and their
+//    types; table and field names are looked up ignoring case;
+//  - text compares and sorts ignoring case: text columns use NOCASE, re-registered per connection as a
+//    Unicode-aware collation;
+//  - LIKE speaks the pattern language of the original engine, ignoring case: * any run, ? one character,
+//    # one digit, [abc], [!abc], [a-z];
+//  - a text field created through createTable/addField takes no empty text; numeric fields refuse a value that
+//    is not a number of their kind; tonum(x) converts a value compared with a numeric field and fails when it
+//    cannot (comparisonPlaceholder gives the right form);
+//  - tables and fields are created and dropped; a table that a TableHold of any seat covers cannot be dropped;
+//  - compaction into a new file, and the engine's version text.
+// Every value from users, files, designs and the database enters SQL as a bound parameter.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+namespace hexlet {
+
+enum class FieldType { Text, Double, Byte, Integer, Long, Boolean };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;
+    // Index of the field named `name` ignoring case, or -1.
+    int fieldIndex(const QString& name) const;
+    QStringList fieldNames() const;
+};
+
+enum class DbErrorKind {
+    None,
+    NotOpen,       // no database open
+    FileMissing,   // the path names no file
+    NotADatabase,  // the file is not a database of this engine
+    Locked,        // held open by another seat: waited for, then given up
+    Constraint,    // a value a field does not take (empty text, not a number of its kind, out of range)
+    TypeMismatch,  // a value compared with a numeric field is not a number
+    NoSuchTable,
+    NoSuchField,
+    AlreadyExists,
+    Other,
+};
+
+struct DbError {
+    DbErrorKind kind = DbErrorKind::None;
+    QString text;  // the engine's own words, for diagnostics
+    bool isError() const { return kind != DbErrorKind::None; }
+};
+
+class EngineDb;
+
+// Keeps a table held open for as long as it lives, as an open recordset does: no seat can drop the table
+// meanwhile. Move-only; an empty hold holds nothing.
+class TableHold {
+public:
+    TableHold() = default;
+    TableHold(TableHold&& other) noexcept;
+    TableHold& operator=(TableHold&& other) noexcept;
+    TableHold(const TableHold&) = delete;
+    TableHold& operator=(const TableHold&) = delete;
+    ~TableHold();
+    bool holds() const { return !key_.isEmpty(); }
+    void release();
+
+private:
+    friend class EngineDb;
+    QString registry_;  // the database file the hold belongs to
+    QString key_;       // the table name, folded
+};
+
+class EngineDb {
+public:
+    EngineDb();
+    ~EngineDb();
+    EngineDb(const EngineDb&) = delete;
+    EngineDb& operator=(const EngineDb&) = delete;
+
+    // Creates a new, empty database file; refuses (AlreadyExists) when `path` names an existing file.
+    static bool createFile(const QString& path, DbError* error = nullptr);
+
+    // Opens `path` shared and read-write, replacing any connection this object held. Fails with FileMissing
+    // when no such file exists (nothing is created) and NotADatabase when the file is not one.
+    bool open(const QString& path, DbError* error = nullptr);
+    void close();
+    bool isOpen() const;
+    QString path() const;
+    QSqlDatabase connection() const;
+
+    // The catalogue: every table, names sorted ignoring case, fields in order.
+    bool tables(QList<TableDef>* out, DbError* error = nullptr) const;
+    // The definition of the table named `name` ignoring case.
+    std::optional<TableDef> table(const QString& name, DbError* error = nullptr) const;
+    bool hasTable(const QString& name) const;
+
+    bool createTable(const TableDef& def, DbError* error = nullptr);
+    bool dropTable(const QString& name, DbError* error = nullptr);
+    bool addField(const QString& table, const FieldDef& field, DbError* error = nullptr);
+    bool dropField(const QString& table, const QString& field, DbError* error = nullptr);
+
+    // Runs one statement with bound values (positional "?" placeholders).
+    bool exec(const QString& sql, const QVariantList& values = {}, DbError* error = nullptr);
+    // Prepares and runs a query; the result is positioned before its first row.
+    std::optional<QSqlQuery> query(const QString& sql, const QVariantList& values = {},
+                                   DbError* error = nullptr) const;
+
+    bool beginTransaction(DbError* error = nullptr);
+    bool commit(DbError* error = nullptr);
+    bool rollback();
+
+    // Writes a compacted copy of the database to `newPath`, which must not exist yet.
+    bool compactInto(const QString& newPath, DbError* error = nullptr);
+    // The engine's name and version, for example "SQLite 3.40.1".
+    QString versionText() const;
+
+    // Holds `table` open until the hold is released; fails with Locked only when the lock file cannot be used.
+    TableHold hold(const QString& table, DbError* error = nullptr);
+
+    // A name as a delimited identifier: "name" with every double quote doubled.
+    static QString quoteIdentifier(const QString& name);
+    // The placeholder a value compared with a field of `type` takes: "?" for text, "tonum(?)" for numbers.
+    static QString comparisonPlaceholder(FieldType type);
+    // Whether the first line of a file shows the engine's own header ("SQLite format 3", ignoring case).
+    static bool hasDatabaseHeader(const QByteArray& firstLine);
+    // How long a lock held by another seat is waited for.
+    static constexpr int kLockWaitMs = 4000;
+    // Changes that wait for this connection (kLockWaitMs unless changed).
+    void setLockWaitMs(int ms);
+    int lockWaitMs() const;
+    // The byte of the database's hold file (its path + ".holds") that a hold of `table` locks, shared, and that
+    // dropping `table` locks exclusively; the same in every process.
+    static quint32 holdLockOffset(const QString& table);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+// Matches `text` against a pattern of the original engine's language, ignoring case. False for an invalid
+// pattern (an unclosed "[").
+bool likeMatch(const QString& pattern, const QString& text);
+
+}  // namespace hexlet

@@ -1,0 +1,35 @@
+#pragma once
+// The program's module-level state, shared by every subsystem: the open Engineering database, the preference
+// values and the flags the procedures read and write.
+
+#include "platform/enginedb.h"
+
+#include <QString>
+#include <array>
+
+namespace hexlet {
+
+struct AppState {
+    EngineDb EngineeringDb;
+    bool DatabaseReady = false;
+
+    // Preference values.
+    QString DatabasePath;
+    QString BrowserPath;
+    QString ViewerPath;
+    QString EditorPath;
+    QString SettingsDir;
+    QString LibrariesDir;
+    QString FittedName = QStringLiteral("Fit");
+    QString NotFittedName = QStringLiteral("Not-Fitted");
+    QString CurrentUserName;
+    std::array<QString, 4> SearchField;  // SearchField1 .. SearchField4
+
+    QString ProgramVersion;
+    QString LibraryTableName;
+    QString SelectedPartName;
+    int HelpTopic = 1;
+    int FixedFieldCount = 8;
+};
+
+}  // namespace hexlet

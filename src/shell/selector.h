@@ -1,0 +1,175 @@
+#pragma once
+// The main window: a tab strip over seven stacked panels, the Close and Help buttons, the progress bar and the
+// two status bars. Each control carries the name the rest of the program finds it by, as its objectName too.
+
+#include "shell/appstate.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QTableView;
+class QTableWidget;
+class QTimer;
+
+namespace hexlet {
+
+class Dialogs;
+class Launcher;
+class SingleInstance;
+class ProgramFolder;
+class StatusPanels;
+
+// What the window calls in the subsystems that come after the shell; empty hooks do nothing.
+struct SelectorHooks {
+    std::function<void()> ConnectDatabase;
+    std::function<void()> RefreshTableList;
+    std::function<void()> LoadDesignData;          // the "Load Design data" button's Click handler
+    std::function<void()> SetVariantTableHeaders;
+    std::function<void()> ShowAssociationsPanel;   // lists the library tables and binds the Associations table
+    std::function<void()> RefreshAssocGrid;
+};
+
+struct Services {
+    Dialogs& dialogs;
+    Launcher& launcher;
+    SingleInstance& instance;
+    const ProgramFolder& folder;
+};
+
+class Selector : public QWidget {
+    Q_OBJECT
+public:
+    enum Tab { TabPartsList = 1, TabDesignVariants, TabAssociations, TabSelector, TabImportExport,
+               TabPreferences, TabAbout };
+
+    Selector(AppState& state, Services services, QWidget* parent = nullptr);
+    ~Selector() override;
+
+    AppState& state() { return state_; }
+    Dialogs& dialogs() { return services_.dialogs; }
+    Launcher& launcher() { return services_.launcher; }
+    const ProgramFolder& folder() const { return services_.folder; }
+    SelectorHooks hooks;
+
+    // The Load handler: start-up, then the start panel through the panel switch.
+    void Load();
+    void InitialiseProgram();
+    // The panel switch for the tab now selected in tabMain.
+    void tabMain_Click();
+    // Selects tab `tab` (1..7) and runs the panel switch for it, as a click on it does.
+    void selectTab(int tab);
+    void bringToFront(QFrame* panel);
+    QFrame* frontPanel() const;
+    void HelpPreferences_Click();
+
+    // Check box values as the program stores them: 0 clear, 1 ticked, 2 greyed.
+    static int checkValue(const QCheckBox* box);
+    static void setCheckValue(QCheckBox* box, int value);
+
+    // Window frame.
+    QTabBar* tabMain = nullptr;
+    QFrame* fraBOM = nullptr;
+    QFrame* fraVariants = nullptr;
+    QFrame* fraAssociations = nullptr;
+    QFrame* fraSelector = nullptr;
+    QFrame* fraDataIOForm = nullptr;
+    QFrame* fraPreferences = nullptr;
+    QFrame* fraHelp = nullptr;
+    QPushButton* CloseAssocForm = nullptr;
+    QPushButton* HelpPreferences = nullptr;
+    QProgressBar* PB2 = nullptr;
+    StatusPanels* SB2 = nullptr;
+    StatusPanels* Status = nullptr;
+    QLabel* Version = nullptr;  // hidden; holds the program version
+
+    // Parts List panel.
+    QGroupBox* fraOutput = nullptr;
+    QTableWidget* OutList = nullptr;
+    QComboBox* VariantList = nullptr;
+
+    // Associations panel.
+    QTableView* AssocGrid = nullptr;
+    QListWidget* AssocLibList = nullptr;
+
+    // Selector panel.
+    QListWidget* PartType = nullptr;
+    std::array<QComboBox*, 4> FieldCombo{};  // Field1Combo .. Field4Combo
+
+    // Import/Export panel.
+    QGroupBox* Libraries = nullptr;
+    QComboBox* TableListCombo = nullptr;
+    QCheckBox* ReplaceQuestionMark = nullptr;
+    std::array<QRadioButton*, 2> ReplaceQMark{};  // (0) "Space", (1) "Underscore"
+    QGroupBox* fraUpdateFields = nullptr;
+    QCheckBox* chkUpdPartNo = nullptr;
+    QCheckBox* chkUpdDesc = nullptr;
+    QCheckBox* chkUpdComp = nullptr;
+    QCheckBox* chkUpdCompAlt = nullptr;
+    QCheckBox* chkUpdSym = nullptr;
+    QCheckBox* chkUpdSymAlt = nullptr;
+    QCheckBox* chkUpdAttribs = nullptr;
+    std::array<QCheckBox*, 7> updateFieldBoxes() const;
+
+    // Preferences panel.
+    QGroupBox* User = nullptr;
+    QLineEdit* TextEditor = nullptr;
+    QLineEdit* Browser = nullptr;
+    QLineEdit* PDFViewer = nullptr;
+    QLineEdit* Databasename = nullptr;
+    QLineEdit* SettingsPath = nullptr;
+    QLineEdit* LibrariesPath = nullptr;
+    QGroupBox* StartUpTab = nullptr;
+    std::array<QRadioButton*, 2> StartUp{};        // (0) "Parts List", (1) "Selector"
+    QLineEdit* FitName = nullptr;
+    QLineEdit* OmitName = nullptr;
+    std::array<QRadioButton*, 2> TabFileFormat{};  // (0) "C.S.V.", (1) "Column"
+    QLineEdit* TabFieldWidth = nullptr;
+    QCheckBox* chkAutoLoadDesign = nullptr;
+    QCheckBox* chkCrossCheckParts = nullptr;
+    QCheckBox* chkUpdateAttributes = nullptr;
+    QCheckBox* chkComplexSearch = nullptr;
+    QLineEdit* UserName = nullptr;
+
+    // About panel.
+    QLabel* VersionLabel = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildFrame();
+    void buildPartsList();
+    void buildVariants();
+    void buildAssociations();
+    void buildSelectorPanel();
+    void buildImportExport();
+    void buildPreferences();
+    void buildAbout();
+    void connectPreferences();
+    void emptyOutList();
+    void showClock();
+    QFrame* newPanel(const char* name);
+
+    AppState& state_;
+    Services services_;
+    QList<QFrame*> panels_;
+    QTimer* clock_ = nullptr;
+};
+
+// The window's caption before start-up appends the version.
+inline constexpr char kDesignCaption[] = "Brackwen Hexlet Version ";
+QString makerWebAddress();
+
+}  // namespace hexlet

@@ -1,0 +1,52 @@
+#pragma once
+// The whole program on a temporary program folder, with scripted dialogs and recorded launches.
+
+#include "app/program.h"
+#include "fakes.h"
+#include "platform/programfolder.h"
+#include "scripteddialogs.h"
+#include "shell/controlfile.h"
+#include "testfolder.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace hexlet::test {
+
+struct TestProgram {
+    explicit TestProgram(bool otherInstance = false) : instance(otherInstance) {}
+
+    // Builds the main window (without starting it).
+    Selector& window()
+    {
+        if (!selector) {
+            selector = std::make_unique<Selector>(state, Services{dialogs, launcher, instance, folder});
+            wireSelector(*selector);
+        }
+        return *selector;
+    }
+    // Builds the main window and runs its Load handler.
+    Selector& start()
+    {
+        window().Load();
+        return *selector;
+    }
+    QStringList controlLines() const
+    {
+        return QString::fromUtf8(dir.read(QString::fromLatin1(kControlFileName))).split(QStringLiteral("\r\n"));
+    }
+    void writeControlFile(const QStringList& lines) const
+    {
+        dir.write(QString::fromLatin1(kControlFileName), (lines.join(QStringLiteral("\r\n")) + "\r\n").toUtf8());
+    }
+
+    TestFolder dir;
+    ProgramFolder folder{dir.path()};
+    AppState state;
+    ScriptedDialogs dialogs;
+    FakeLauncher launcher;
+    FakeInstance instance;
+    std::unique_ptr<Selector> selector;
+};
+
+}  // namespace hexlet::test
