@@ -1,17 +1,20 @@
 #pragma once
-// The rows of one query for a data-bound grid. The rows are read whole when the query runs, so that no statement
-// stays open on the database between events.
+// The rows of one query for a data-bound grid. The rows are copied when the query runs, so no statement stays
+// open on the database between events, and the grid keeps showing them whatever later happens to the
+// connection.
 
-#include <QHash>
+#include <QAbstractTableModel>
 #include <QSqlDatabase>
-#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QVariant>
+#include <QVector>
 
 namespace hexlet {
 
-class RecordsetModel : public QSqlQueryModel {
+class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit RecordsetModel(QObject* parent = nullptr) : QSqlQueryModel(parent) {}
+    explicit RecordsetModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
     // Column captions by field name (ignoring case); other fields show their own names.
     void setCaptions(const QList<QPair<QString, QString>>& fieldCaptions);
     // Runs `sql` on `db`; false (and the model unchanged) when it fails.
@@ -19,10 +22,19 @@ public:
     // Runs the same query again on `db`.
     bool refresh(const QSqlDatabase& db, QString* error = nullptr);
     const QString& sql() const { return sql_; }
+    // The fields of the rows, in order.
+    const QSqlRecord& record() const { return fields_; }
+    QVariant value(int row, const QString& field) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    void applyCaptions();
     QString sql_;
+    QSqlRecord fields_;
+    QVector<QVector<QVariant>> rows_;
     QList<QPair<QString, QString>> captions_;
 };
 

@@ -127,7 +127,9 @@ public:
     // The engine's name and version, for example "SQLite 3.40.1".
     QString versionText() const;
 
-    // Holds `table` open until the hold is released; fails with Locked only when the lock file cannot be used.
+    // Holds `table` open until the hold is released; fails with Locked only while another seat is dropping a
+    // table (waited for as long as lockWaitMs()). Where the database's folder takes no hold file, holds reach
+    // only the connections of this process.
     TableHold hold(const QString& table, DbError* error = nullptr);
 
     // A name as a delimited identifier: "name" with every double quote doubled.

@@ -445,3 +445,25 @@ TEST(ControlFileWrite, FailedWriteIsReportedAndTheOldFileSurvives)
     EXPECT_EQ(p.state.SearchField[0], oldField);
     EXPECT_EQ(s.frontPanel(), s.fraSelector);  // the switch goes on
 }
+
+TEST(PanelSwitch, ImportExportReadsTheAssociationsGridAgain)
+{
+    TestProgram p;
+    const QString path = databaseWith(p.dir, {{QStringLiteral("Resistors"), 0}});
+    Selector& s = p.start();
+    clickTab(s, Selector::TabAssociations);
+    ASSERT_NE(s.AssocGrid->model(), nullptr);
+    EXPECT_EQ(s.AssocGrid->model()->rowCount(), 0);
+    {  // another seat adds an association
+        EngineDb other;
+        ASSERT_TRUE(other.open(path));
+        ASSERT_TRUE(other.exec(QStringLiteral("INSERT INTO Associations VALUES (?, ?, ?, ?, ?)"),
+                               {QStringLiteral("R1"), QStringLiteral("0805"), QStringLiteral(" "),
+                                QStringLiteral("Spacer"), 1}));
+    }
+    clickTab(s, Selector::TabImportExport);
+    EXPECT_EQ(s.AssocGrid->model()->rowCount(), 1);
+    // Reopening the database leaves the grid's rows in place.
+    ConnectDatabase(s);
+    EXPECT_EQ(s.AssocGrid->model()->index(0, 0).data().toString(), QStringLiteral("R1"));
+}
