@@ -843,6 +843,19 @@ struct EngineDb::Impl {
     QString actualTableName(const QString& name, DbError* error) const;
     bool readFields(const QString& table, QList<FieldDef>* out, DbError* error) const;
     bool run(const QString& sql, const QVariantList& values, DbError* error);
+    // Runs `steps` inside a savepoint, so that a failing step leaves nothing of the earlier ones behind.
+    template <typename Steps>
+    bool inSavepoint(Steps steps, DbError* error)
+    {
+        if (!run(QStringLiteral("SAVEPOINT hexlet_change"), {}, error))
+            return false;
+        if (!steps()) {
+            run(QStringLiteral("ROLLBACK TO hexlet_change"), {}, nullptr);
+            run(QStringLiteral("RELEASE hexlet_change"), {}, nullptr);
+            return false;
+        }
+        return run(QStringLiteral("RELEASE hexlet_change"), {}, error);
+    }
     bool createOwnIndex(const QString& table, const QString& field, DbError* error);
     bool dropOwnIndexesOn(const QString& table, const QString& field, DbError* error);
 };
@@ -1145,19 +1158,14 @@ bool EngineDb::createTable(const TableDef& def, DbError* error)
         return false;
     }
 
-    if (!d_->run(QStringLiteral("SAVEPOINT hexlet_create_table"), {}, error))
-        return false;
-    bool ok = d_->run(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(def.name), columns.join(u", ")), {},
-                      error);
     const int partName = def.fieldIndex(QStringLiteral("Part_Name"));
-    if (ok && partName >= 0)
-        ok = d_->createOwnIndex(def.name, def.fields[partName].name, error);
-    if (!ok) {
-        d_->run(QStringLiteral("ROLLBACK TO hexlet_create_table"), {}, nullptr);
-        d_->run(QStringLiteral("RELEASE hexlet_create_table"), {}, nullptr);
-        return false;
-    }
-    return d_->run(QStringLiteral("RELEASE hexlet_create_table"), {}, error);
+    return d_->inSavepoint(
+        [&] {
+            return d_->run(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(def.name), columns.join(u", ")),
+                           {}, error)
+                   && (partName < 0 || d_->createOwnIndex(def.name, def.fields[partName].name, error));
+        },
+        error);
 }
 
 bool EngineDb::dropTable(const QString& name, DbError* error)
@@ -1218,19 +1226,15 @@ bool EngineDb::addField(const QString& table, const FieldDef& field, DbError* er
                  QStringLiteral("The table %1 already has a field %2.").arg(def->name, field.name));
         return false;
     }
-    if (!d_->run(QStringLiteral("SAVEPOINT hexlet_add_field"), {}, error))
-        return false;
-    bool ok = d_->run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(def->name),
-                                                                        columnDeclaration(field)),
-                      {}, error);
-    if (ok && sameName(field.name, QStringLiteral("Part_Name")))
-        ok = d_->createOwnIndex(def->name, field.name, error);
-    if (!ok) {
-        d_->run(QStringLiteral("ROLLBACK TO hexlet_add_field"), {}, nullptr);
-        d_->run(QStringLiteral("RELEASE hexlet_add_field"), {}, nullptr);
-        return false;
-    }
-    return d_->run(QStringLiteral("RELEASE hexlet_add_field"), {}, error);
+    return d_->inSavepoint(
+        [&] {
+            return d_->run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                               .arg(quoteIdentifier(def->name), columnDeclaration(field)),
+                           {}, error)
+                   && (!sameName(field.name, QStringLiteral("Part_Name"))
+                       || d_->createOwnIndex(def->name, field.name, error));
+        },
+        error);
 }
 
 bool EngineDb::dropField(const QString& table, const QString& field, DbError* error)
@@ -1249,18 +1253,14 @@ bool EngineDb::dropField(const QString& table, const QString& field, DbError* er
         return false;
     }
     const QString actual = def->fields[index].name;
-    if (!d_->run(QStringLiteral("SAVEPOINT hexlet_drop_field"), {}, error))
-        return false;
-    bool ok = d_->dropOwnIndexesOn(def->name, actual, error)
-              && d_->run(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
-                             .arg(quoteIdentifier(def->name), quoteIdentifier(actual)),
-                         {}, error);
-    if (!ok) {
-        d_->run(QStringLiteral("ROLLBACK TO hexlet_drop_field"), {}, nullptr);
-        d_->run(QStringLiteral("RELEASE hexlet_drop_field"), {}, nullptr);
-        return false;
-    }
-    return d_->run(QStringLiteral("RELEASE hexlet_drop_field"), {}, error);
+    return d_->inSavepoint(
+        [&] {
+            return d_->dropOwnIndexesOn(def->name, actual, error)
+                   && d_->run(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                                  .arg(quoteIdentifier(def->name), quoteIdentifier(actual)),
+                              {}, error);
+        },
+        error);
 }
 
 bool EngineDb::exec(const QString& sql, const QVariantList& values, DbError* error)

@@ -2,7 +2,9 @@
 
 #include "database/librarytables.h"
 #include "platform/twips.h"
+#include "controlvalues.h"
 #include "testprogram.h"
+#include "widgetitems.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,35 +45,6 @@ QString databaseWith(const TestFolder& dir, const QList<QPair<QString, int>>& ta
         EXPECT_TRUE(db.createTable(def)) << table.toStdString();
     }
     return path;
-}
-
-ControlValues valuesFor(const QString& databasePath)
-{
-    ControlValues v;
-    v.programVersion = QStringLiteral("2.2.0");
-    v.databasePath = databasePath;
-    v.searchFields = {QStringLiteral("Part_Name"), QStringLiteral("Description"), QStringLiteral("Comp"),
-                      QStringLiteral("Symbol")};
-    v.editorPath = QStringLiteral("xdg-open");
-    v.fitName = QStringLiteral("Fit");
-    v.omitName = QStringLiteral("Not-Fitted");
-    return v;
-}
-
-QStringList items(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-QStringList items(const QComboBox* combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out << combo->itemText(i);
-    return out;
 }
 
 void clickTab(Selector& s, int tab)
@@ -186,7 +159,7 @@ TEST(StartUp, InvalidDatabaseFolderIsReported)
 {
     for (const QString& bad : {QStringLiteral("/no/such/folder/bwhex.mdb"), QStringLiteral("Q:\\Data\\bwhex.mdb")}) {
         TestProgram p;
-        QStringList lines = controlFileLines(valuesFor(bad), QStringLiteral("today"));
+        QStringList lines = controlFileLines(designDefaults(bad), QStringLiteral("today"));
         p.writeControlFile(lines);
         p.dialogs.acceptAllMessages();
         p.start();
@@ -241,7 +214,7 @@ TEST(StartUp, SavedPreferencesComeBackAndSelectorStartPanel)
 TEST(StartUp, FittedNameOfAFullStopIsRestoredAndComplainedAbout)
 {
     TestProgram p;
-    ControlValues v = valuesFor(p.folder.filePath(QStringLiteral("bwhex.mdb")));
+    ControlValues v = designDefaults(p.folder.filePath(QStringLiteral("bwhex.mdb")));
     v.fitName = QStringLiteral(".");
     v.omitName = QStringLiteral("Omit");
     p.writeControlFile(controlFileLines(v, QStringLiteral("today")));

@@ -2,6 +2,7 @@
 
 #include "database/librarytables.h"
 #include "testprogram.h"
+#include "widgetitems.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -18,22 +19,6 @@ TableDef tableOf(const QString& name, int fieldCount)
     for (int i = 0; i < fieldCount; ++i)
         t.fields.append({QStringLiteral("F%1").arg(i), FieldType::Text});
     return t;
-}
-
-QStringList items(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-QStringList items(const QComboBox* combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out << combo->itemText(i);
-    return out;
 }
 
 // A program window on a database holding Associations and the given tables; the database is open.

@@ -1,6 +1,7 @@
 #include "shell/controlfile.h"
 
 #include "platform/textfile.h"
+#include "controlvalues.h"
 #include "qtprint.h"
 
 #include <gtest/gtest.h>
@@ -49,18 +50,7 @@ private:
     void note(const QString& key, int v) { note(key, QString::number(v)); }
 };
 
-ControlValues designDefaults()
-{
-    ControlValues v;
-    v.programVersion = QStringLiteral("2.2.0");
-    v.databasePath = QStringLiteral("/p/bwhex.mdb");
-    v.searchFields = {QStringLiteral("Part_Name"), QStringLiteral("Description"), QStringLiteral("Comp"),
-                      QStringLiteral("Symbol")};
-    v.editorPath = QStringLiteral("xdg-open");
-    v.fitName = QStringLiteral("Fit");
-    v.omitName = QStringLiteral("Not-Fitted");
-    return v;
-}
+ControlValues designDefaults() { return test::designDefaults(QStringLiteral("/p/bwhex.mdb")); }
 
 // Every value away from its default, the check boxes in a mix of states.
 ControlValues unusualValues()
