@@ -1,0 +1,67 @@
+// Text files, the single-instance check and the program folder.
+
+#include "platform/programfolder.h"
+#include "platform/singleinstance.h"
+#include "platform/textfile.h"
+#include "qtprint.h"
+#include "testfolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace hexlet;
+using namespace hexlet::test;
+
+TEST(TextFile, ReadsEveryLineEndAndBothEncodings)
+{
+    struct Case {
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\n\r\nb\n", {"a", "", "b"}},
+        {"", {}},
+        {"\xEF\xBB\xBF" "caf\xC3\xA9\r\n", {QStringLiteral("café")}},
+        {"caf\xE9 \x80" "5\r\n", {QStringLiteral("café €5")}},  // Windows-1252
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(splitLines(decodeText(c.bytes)), c.lines) << c.bytes.toStdString();
+}
+
+TEST(TextFile, WritesCrLfAndReadsBack)
+{
+    TestFolder dir;
+    const QString path = dir.file(QStringLiteral("out.txt"));
+    ASSERT_TRUE(writeTextLines(path, {QStringLiteral("one"), QString(), QStringLiteral("Ω three")}));
+    EXPECT_EQ(dir.read(QStringLiteral("out.txt")), QByteArray("one\r\n\r\n\xCE\xA9 three\r\n"));
+    QStringList back;
+    ASSERT_TRUE(readTextLines(path, &back));
+    EXPECT_EQ(back, (QStringList{QStringLiteral("one"), QString(), QStringLiteral("Ω three")}));
+    // A folder that does not exist cannot take the file.
+    EXPECT_FALSE(writeTextLines(dir.file(QStringLiteral("none/out.txt")), {QStringLiteral("x")}));
+    EXPECT_FALSE(readTextLines(dir.file(QStringLiteral("none/out.txt")), &back));
+}
+
+TEST(SingleInstance, SecondHolderOfTheLockSeesTheFirst)
+{
+    TestFolder dir;
+    const QString lock = dir.file(QStringLiteral("hexlet.lock"));
+    LockFileInstance first(lock);
+    EXPECT_FALSE(first.anotherInstanceRunning());
+    {
+        LockFileInstance second(lock);
+        EXPECT_TRUE(second.anotherInstanceRunning());
+    }
+    // The first keeps its lock and its answer.
+    EXPECT_FALSE(first.anotherInstanceRunning());
+}
+
+TEST(ProgramFolder, FilePathUsesThePlatformSeparator)
+{
+    EXPECT_EQ(ProgramFolder(QStringLiteral("/opt/hexlet")).filePath(QStringLiteral("bwhex.hlp")),
+              QStringLiteral("/opt/hexlet") + QDir::separator() + QStringLiteral("bwhex.hlp"));
+    EXPECT_EQ(ProgramFolder(QStringLiteral("/opt/hexlet/")).filePath(QStringLiteral("BWHEX.INI")),
+              QStringLiteral("/opt/hexlet/BWHEX.INI"));
+}
