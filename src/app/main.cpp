@@ -21,7 +21,9 @@ int main(int argc, char** argv)
     hexlet::Selector selector(state, {dialogs, launcher, instance, folder});
     dialogs.setParent(&selector);
     hexlet::wireSelector(selector);
-    selector.show();
+    // Start-up runs before the window is first shown, as the start panel comes to the front through the panel
+    // switch at its end.
     selector.Load();
+    selector.show();
     return app.exec();
 }

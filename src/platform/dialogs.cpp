@@ -51,18 +51,18 @@ QString withExtension(QString name, const QString& ext)
     return name;
 }
 
-void setUp(QFileDialog& dlg, const FileDialogSpec& spec)
+void setUp(QFileDialog& dlg, const FileDialogRequest& request)
 {
-    dlg.setWindowTitle(spec.title);
-    dlg.setNameFilters(qtNameFilters(spec.filter));
-    QString ext = spec.defaultExtension;
+    dlg.setWindowTitle(request.title);
+    dlg.setNameFilters(qtNameFilters(request.filter));
+    QString ext = request.defaultExtension;
     if (ext.startsWith(QLatin1Char('.')))
         ext.remove(0, 1);
     dlg.setDefaultSuffix(ext);
-    if (!spec.initialFolder.isEmpty())
-        dlg.setDirectory(spec.initialFolder);
-    if (!spec.fileName.isEmpty()) {
-        QFileInfo fi(spec.fileName);
+    if (!request.initialFolder.isEmpty())
+        dlg.setDirectory(request.initialFolder);
+    if (!request.fileName.isEmpty()) {
+        QFileInfo fi(request.fileName);
         if (fi.isAbsolute())
             dlg.setDirectory(fi.absolutePath());
         dlg.selectFile(fi.fileName());
@@ -104,10 +104,10 @@ std::optional<QString> QtDialogs::input(const QString& prompt, const QString& ti
     return answer;
 }
 
-std::optional<QString> QtDialogs::openFile(const FileDialogSpec& spec)
+std::optional<QString> QtDialogs::openFile(const FileDialogRequest& request)
 {
     QFileDialog dlg(parent_);
-    setUp(dlg, spec);
+    setUp(dlg, request);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
@@ -115,15 +115,15 @@ std::optional<QString> QtDialogs::openFile(const FileDialogSpec& spec)
     return dlg.selectedFiles().constFirst();
 }
 
-std::optional<QString> QtDialogs::saveFile(const FileDialogSpec& spec)
+std::optional<QString> QtDialogs::saveFile(const FileDialogRequest& request)
 {
     QFileDialog dlg(parent_);
-    setUp(dlg, spec);
+    setUp(dlg, request);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
-    return withExtension(dlg.selectedFiles().constFirst(), spec.defaultExtension);
+    return withExtension(dlg.selectedFiles().constFirst(), request.defaultExtension);
 }
 
 }  // namespace hexlet

@@ -14,7 +14,7 @@ enum class MessageIcon { None, Information, Warning, Critical, Question, Exclama
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
-struct FileDialogSpec {
+struct FileDialogRequest {
     QString title;
     QString filter;            // "Description|pattern|Description|pattern", as the program writes it
     QString defaultExtension;  // ".mdb"; empty when none
@@ -32,8 +32,8 @@ public:
     virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                          const QString& defaultText) = 0;
     // The chosen file's full name, or no value after Cancel.
-    virtual std::optional<QString> openFile(const FileDialogSpec& spec) = 0;
-    virtual std::optional<QString> saveFile(const FileDialogSpec& spec) = 0;
+    virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
 };
 
 // Turns "Description|pattern|Description|pattern" into the name filters of a Qt file dialog.
@@ -46,8 +46,8 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
     Answer message(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
-    std::optional<QString> openFile(const FileDialogSpec& spec) override;
-    std::optional<QString> saveFile(const FileDialogSpec& spec) override;
+    std::optional<QString> openFile(const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(const FileDialogRequest& request) override;
 
 private:
     QWidget* parent_;

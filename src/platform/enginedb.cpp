@@ -896,7 +896,7 @@ bool EngineDb::createFile(const QString& path, DbError* error)
 
 bool EngineDb::open(const QString& path, DbError* error)
 {
-    close();
+    // The connection held so far stays until the new one is open.
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) {
         setError(error, DbErrorKind::FileMissing, QStringLiteral("No file named %1.").arg(path));
@@ -940,12 +940,13 @@ bool EngineDb::open(const QString& path, DbError* error)
             *error = failure;
         return false;
     }
+    addUser(canonical);
+    close();
     d_->connectionName = name;
     d_->db = QSqlDatabase::database(name, false);
     d_->path = path;
     d_->canonical = canonical;
     d_->handle = handle;
-    addUser(canonical);
     clearError(error);
     return true;
 }

@@ -93,7 +93,8 @@ public:
     // Creates a new, empty database file; refuses (AlreadyExists) when `path` names an existing file.
     static bool createFile(const QString& path, DbError* error = nullptr);
 
-    // Opens `path` shared and read-write, replacing any connection this object held. Fails with FileMissing
+    // Opens `path` shared and read-write; once it is open, it replaces any connection this object held, which a
+    // failure leaves open as it was. Fails with FileMissing
     // when no such file exists (nothing is created) and NotADatabase when the file is not one.
     bool open(const QString& path, DbError* error = nullptr);
     void close();

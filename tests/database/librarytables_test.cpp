@@ -191,3 +191,16 @@ TEST(CreateLibraryTable, ExistingAndEmptyNamesAreRefused)
     ASSERT_TRUE(f.p.state.EngineeringDb.tables(&tables));
     EXPECT_EQ(tables.size(), 2);
 }
+
+TEST(ConnectDatabase, AFailedReconnectKeepsTheOpenDatabase)
+{
+    Fixture f({tableOf(QStringLiteral("Resistors"), 16)});
+    ConnectDatabase(*f.s);
+    f.p.state.DatabasePath.clear();
+    f.p.dialogs.answerMessage(Answer::Ok);
+    ConnectDatabase(*f.s);
+    EXPECT_FALSE(f.p.state.DatabaseReady);
+    EXPECT_TRUE(f.p.state.EngineeringDb.isOpen());
+    EXPECT_TRUE(f.p.state.EngineeringDb.hasTable(QStringLiteral("Resistors")));
+    EXPECT_EQ(items(f.s->PartType), QStringList{QStringLiteral("Resistors")});
+}

@@ -678,6 +678,13 @@ TEST(EngineDbOpen, OpeningAnotherFileReplacesTheConnection)
     EngineDb db;
     ASSERT_TRUE(db.open(a));
     ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE OnlyInA (x)")));
+    // A failed open keeps the connection held so far.
+    for (const QString& bad : {folder.file(QStringLiteral("missing.mdb")), QString()}) {
+        EXPECT_FALSE(db.open(bad));
+        EXPECT_TRUE(db.isOpen());
+        EXPECT_EQ(db.path(), a);
+        EXPECT_TRUE(db.hasTable(QStringLiteral("OnlyInA")));
+    }
     ASSERT_TRUE(db.open(b));
     EXPECT_EQ(db.path(), b);
     EXPECT_FALSE(db.hasTable(QStringLiteral("OnlyInA")));

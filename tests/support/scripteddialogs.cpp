@@ -31,23 +31,23 @@ std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QStri
     return take(inputs_);
 }
 
-std::optional<QString> ScriptedDialogs::openFile(const FileDialogSpec& spec)
+std::optional<QString> ScriptedDialogs::openFile(const FileDialogRequest& request)
 {
-    shown_.push_back({ShownDialog::Kind::OpenFile, {}, spec.title, MessageIcon::None, MessageButtons::OkCancel,
-                      {}, spec});
+    shown_.push_back({ShownDialog::Kind::OpenFile, {}, request.title, MessageIcon::None, MessageButtons::OkCancel,
+                      {}, request});
     if (files_.empty()) {
-        ADD_FAILURE() << "unexpected open dialog: " << spec.title.toStdString();
+        ADD_FAILURE() << "unexpected open dialog: " << request.title.toStdString();
         return std::nullopt;
     }
     return take(files_);
 }
 
-std::optional<QString> ScriptedDialogs::saveFile(const FileDialogSpec& spec)
+std::optional<QString> ScriptedDialogs::saveFile(const FileDialogRequest& request)
 {
-    shown_.push_back({ShownDialog::Kind::SaveFile, {}, spec.title, MessageIcon::None, MessageButtons::OkCancel,
-                      {}, spec});
+    shown_.push_back({ShownDialog::Kind::SaveFile, {}, request.title, MessageIcon::None, MessageButtons::OkCancel,
+                      {}, request});
     if (files_.empty()) {
-        ADD_FAILURE() << "unexpected save dialog: " << spec.title.toStdString();
+        ADD_FAILURE() << "unexpected save dialog: " << request.title.toStdString();
         return std::nullopt;
     }
     return take(files_);

@@ -19,7 +19,7 @@ struct ShownDialog {
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     QString defaultText;   // input box default
-    FileDialogSpec file;   // file dialogs
+    FileDialogRequest file;   // file dialogs
 };
 
 class ScriptedDialogs final : public Dialogs {
@@ -34,8 +34,8 @@ public:
 
     Answer message(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
-    std::optional<QString> openFile(const FileDialogSpec& spec) override;
-    std::optional<QString> saveFile(const FileDialogSpec& spec) override;
+    std::optional<QString> openFile(const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(const FileDialogRequest& request) override;
 
     const std::vector<ShownDialog>& shown() const { return shown_; }
     // The texts of the message boxes shown, in order.
