@@ -50,14 +50,6 @@ bool RecordsetModel::refresh(const QSqlDatabase& db, QString* error)
     return open(db, sql_, error);
 }
 
-QVariant RecordsetModel::value(int row, const QString& field) const
-{
-    const int c = fields_.indexOf(field);
-    if (row < 0 || row >= rows_.size() || c < 0)
-        return {};
-    return rows_[row][c];
-}
-
 int RecordsetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : fields_.count(); }

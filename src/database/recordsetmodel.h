@@ -24,7 +24,6 @@ public:
     const QString& sql() const { return sql_; }
     // The fields of the rows, in order.
     const QSqlRecord& record() const { return fields_; }
-    QVariant value(int row, const QString& field) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -9,7 +9,6 @@ namespace hexlet {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
-constexpr int twipsOf(int pixels) { return pixels * kTwipsPerPixel; }
 inline QRect twipsRect(int left, int top, int width, int height)
 {
     return QRect(px(left), px(top), px(width), px(height));

@@ -33,9 +33,4 @@ QString StatusPanels::panelText(int panel) const
     return panel >= 1 && panel <= labels_.size() ? labels_[panel - 1]->text() : QString();
 }
 
-QRect StatusPanels::panelGeometry(int panel) const
-{
-    return panel >= 1 && panel <= labels_.size() ? labels_[panel - 1]->geometry() : QRect();
-}
-
 }  // namespace hexlet

@@ -16,7 +16,6 @@ public:
     void setPanelText(int panel, const QString& text);  // panel counted from 1
     QString panelText(int panel) const;
     int panelCount() const { return static_cast<int>(labels_.size()); }
-    QRect panelGeometry(int panel) const;
 
 private:
     QList<QLabel*> labels_;
