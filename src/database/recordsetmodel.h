@@ -21,9 +21,6 @@ public:
     bool open(const QSqlDatabase& db, const QString& sql, QString* error = nullptr);
     // Runs the same query again on `db`.
     bool refresh(const QSqlDatabase& db, QString* error = nullptr);
-    const QString& sql() const { return sql_; }
-    // The fields of the rows, in order.
-    const QSqlRecord& record() const { return fields_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -967,6 +967,14 @@ void EngineDb::close()
 
 bool EngineDb::isOpen() const { return d_->isOpen(); }
 
+bool EngineDb::requireOpen(DbError* error) const
+{
+    if (isOpen())
+        return true;
+    setError(error, DbErrorKind::NotOpen, QStringLiteral("No database is open."));
+    return false;
+}
+
 QString EngineDb::path() const { return d_->path; }
 
 QSqlDatabase EngineDb::connection() const { return d_->db; }
@@ -1074,10 +1082,8 @@ bool EngineDb::Impl::dropOwnIndexesOn(const QString& table, const QString& field
 bool EngineDb::tables(QList<TableDef>* out, DbError* error) const
 {
     out->clear();
-    if (!isOpen()) {
-        setError(error, DbErrorKind::NotOpen, QStringLiteral("No database is open."));
+    if (!requireOpen(error))
         return false;
-    }
     QSqlQuery q(d_->db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_schema AS m, pragma_table_info(m.name) AS p "
@@ -1100,10 +1106,8 @@ bool EngineDb::tables(QList<TableDef>* out, DbError* error) const
 
 std::optional<TableDef> EngineDb::table(const QString& name, DbError* error) const
 {
-    if (!isOpen()) {
-        setError(error, DbErrorKind::NotOpen, QStringLiteral("No database is open."));
+    if (!requireOpen(error))
         return std::nullopt;
-    }
     const QString actual = d_->actualTableName(name, error);
     if (actual.isEmpty())
         return std::nullopt;
@@ -1122,10 +1126,8 @@ bool EngineDb::hasTable(const QString& name) const
 
 bool EngineDb::createTable(const TableDef& def, DbError* error)
 {
-    if (!isOpen()) {
-        setError(error, DbErrorKind::NotOpen, QStringLiteral("No database is open."));
+    if (!requireOpen(error))
         return false;
-    }
     if (!isValidName(def.name)) {
         setError(error, DbErrorKind::Other, QStringLiteral("'%1' is not a valid table name.").arg(def.name));
         return false;
@@ -1171,10 +1173,8 @@ bool EngineDb::createTable(const TableDef& def, DbError* error)
 
 bool EngineDb::dropTable(const QString& name, DbError* error)
 {
-    if (!isOpen()) {
-        setError(error, DbErrorKind::NotOpen, QStringLiteral("No database is open."));
+    if (!requireOpen(error))
         return false;
-    }
     const QString actual = d_->actualTableName(name, error);
     if (actual.isEmpty())
         return false;
@@ -1211,10 +1211,8 @@ bool EngineDb::dropTable(const QString& name, DbError* error)
 
 bool EngineDb::addField(const QString& table, const FieldDef& field, DbError* error)
 {
-    if (!isOpen()) {
-        setError(error, DbErrorKind::NotOpen, QStringLiteral("No database is open."));
+    if (!requireOpen(error))
         return false;
-    }
     const std::optional<TableDef> def = this->table(table, error);
     if (!def)
         return false;
@@ -1240,10 +1238,8 @@ bool EngineDb::addField(const QString& table, const FieldDef& field, DbError* er
 
 bool EngineDb::dropField(const QString& table, const QString& field, DbError* error)
 {
-    if (!isOpen()) {
-        setError(error, DbErrorKind::NotOpen, QStringLiteral("No database is open."));
+    if (!requireOpen(error))
         return false;
-    }
     const std::optional<TableDef> def = this->table(table, error);
     if (!def)
         return false;
@@ -1266,19 +1262,15 @@ bool EngineDb::dropField(const QString& table, const QString& field, DbError* er
 
 bool EngineDb::exec(const QString& sql, const QVariantList& values, DbError* error)
 {
-    if (!isOpen()) {
-        setError(error, DbErrorKind::NotOpen, QStringLiteral("No database is open."));
+    if (!requireOpen(error))
         return false;
-    }
     return d_->run(sql, values, error);
 }
 
 std::optional<QSqlQuery> EngineDb::query(const QString& sql, const QVariantList& values, DbError* error) const
 {
-    if (!isOpen()) {
-        setError(error, DbErrorKind::NotOpen, QStringLiteral("No database is open."));
+    if (!requireOpen(error))
         return std::nullopt;
-    }
     QSqlQuery q(d_->db);
     if (!q.prepare(sql)) {
         setSqlError(error, q.lastError());
@@ -1307,10 +1299,8 @@ bool EngineDb::rollback() { return exec(QStringLiteral("ROLLBACK"), {}, nullptr)
 
 bool EngineDb::compactInto(const QString& newPath, DbError* error)
 {
-    if (!isOpen()) {
-        setError(error, DbErrorKind::NotOpen, QStringLiteral("No database is open."));
+    if (!requireOpen(error))
         return false;
-    }
     if (QFileInfo::exists(newPath)) {
         setError(error, DbErrorKind::AlreadyExists, QStringLiteral("The file %1 already exists.").arg(newPath));
         return false;
@@ -1328,10 +1318,8 @@ QString EngineDb::versionText() const { return QStringLiteral("SQLite ") + QStri
 TableHold EngineDb::hold(const QString& table, DbError* error)
 {
     TableHold held;
-    if (!isOpen()) {
-        setError(error, DbErrorKind::NotOpen, QStringLiteral("No database is open."));
+    if (!requireOpen(error))
         return held;
-    }
     if (table.isEmpty()) {
         setError(error, DbErrorKind::Other, QStringLiteral("No table is named."));
         return held;

@@ -149,6 +149,8 @@ public:
     static quint32 holdLockOffset(const QString& table);
 
 private:
+    // True when a database is open; otherwise sets `error` to NotOpen.
+    bool requireOpen(DbError* error) const;
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

@@ -167,8 +167,7 @@ void ReadControlFile(Selector& s)
     if (!QFileInfo(path).isFile()) {
         st.DatabasePath = s.folder().filePath(QStringLiteral("bwhex.mdb"));
         s.Databasename->setText(st.DatabasePath);
-        WriteControlFile(s, {s.FieldCombo[0]->currentText(), s.FieldCombo[1]->currentText(),
-                             s.FieldCombo[2]->currentText(), s.FieldCombo[3]->currentText()});
+        WriteControlFile(s, s.searchFieldTexts());
         st.DatabaseReady = true;
         return;
     }

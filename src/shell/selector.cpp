@@ -359,6 +359,12 @@ void Selector::buildImportExport()
                           120, b.top, std::max(b.width, 1620), 285);
 }
 
+std::array<QString, 4> Selector::searchFieldTexts() const
+{
+    return {FieldCombo[0]->currentText(), FieldCombo[1]->currentText(), FieldCombo[2]->currentText(),
+            FieldCombo[3]->currentText()};
+}
+
 std::array<QCheckBox*, 7> Selector::updateFieldBoxes() const
 {
     return {chkUpdPartNo, chkUpdDesc, chkUpdComp, chkUpdCompAlt, chkUpdSym, chkUpdSymAlt, chkUpdAttribs};
@@ -567,8 +573,7 @@ void Selector::tabMain_Click()
     state_.FittedName = FitName->text();
     state_.NotFittedName = OmitName->text();
     state_.EditorPath = TextEditor->text();
-    WriteControlFile(*this, {FieldCombo[0]->currentText(), FieldCombo[1]->currentText(),
-                             FieldCombo[2]->currentText(), FieldCombo[3]->currentText()});
+    WriteControlFile(*this, searchFieldTexts());
 
     const QString caption = tabMain->tabText(tabMain->currentIndex());
     const auto run = [](const std::function<void()>& hook) {
@@ -599,12 +604,10 @@ void Selector::tabMain_Click()
         bringToFront(fraDataIOForm);
         state_.HelpTopic = 6;
         // Each assignment runs the box's Change handler, which stores the same value again.
-        const QString editor = state_.EditorPath, viewer = state_.ViewerPath, browser = state_.BrowserPath,
-                      user = state_.CurrentUserName;
-        TextEditor->setText(editor);
-        PDFViewer->setText(viewer);
-        Browser->setText(browser);
-        UserName->setText(user);
+        TextEditor->setText(state_.EditorPath);
+        PDFViewer->setText(state_.ViewerPath);
+        Browser->setText(state_.BrowserPath);
+        UserName->setText(state_.CurrentUserName);
         Databasename->setText(state_.DatabasePath);
         run(hooks.RefreshAssocGrid);
         run(hooks.RefreshTableList);

@@ -106,6 +106,7 @@ public:
     // Selector panel.
     QListWidget* PartType = nullptr;
     std::array<QComboBox*, 4> FieldCombo{};  // Field1Combo .. Field4Combo
+    std::array<QString, 4> searchFieldTexts() const;
 
     // Import/Export panel.
     QGroupBox* Libraries = nullptr;
