@@ -27,7 +27,14 @@ struct AppState {
 
     QString ProgramVersion;
     QString LibraryTableName;
+    // The selected part: the search grid's current row, read last (the Associations grids write the name too).
     QString SelectedPartName;
+    QString SelectedComp;
+    QString SelectedCompAlternate;
+    QString SelectedSymbol;
+    QString SelectedSymbolAlternate;
+    QString SelectedStemName;
+    QString NewComponentRef;
     int HelpTopic = 1;
     int FixedFieldCount = 8;
 };

@@ -39,6 +39,8 @@ struct SelectorHooks {
     std::function<void()> SetVariantTableHeaders;
     std::function<void()> ShowAssociationsPanel;   // lists the library tables and binds the Associations table
     std::function<void()> RefreshAssocGrid;
+    // Reads the search grid's current row into the selected part; leaves SelectedPartName empty when it cannot.
+    std::function<void()> ReadSelectedPart;
 };
 
 struct Services {
