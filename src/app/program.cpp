@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "database/librarytables.h"
+#include "database/partsearch.h"
 
 #include <QApplication>
 #include <QFont>
@@ -13,6 +14,7 @@ void wireSelector(Selector& s)
     s.hooks.RefreshTableList = [&s] { RefreshTableList(s); };
     s.hooks.ShowAssociationsPanel = [&s] { ShowAssociationsPanel(s); };
     s.hooks.RefreshAssocGrid = [&s] { RefreshAssocGrid(s); };
+    s.hooks.ReadSelectedPart = [&s] { ReadSelectedPart(s); };
 }
 
 void applyProgramFont()
