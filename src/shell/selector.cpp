@@ -80,7 +80,7 @@ QLabel* label(QWidget* parent, const QString& text, int l, int t, int w, int h, 
 QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& text, const QString& tip, int l, int t,
                     int w, int h)
 {
-    auto* e = named(new QLineEdit(text, parent), QString::fromLatin1(name), tip);
+    auto* e = named(new QLineEdit(text, parent), name ? QString::fromLatin1(name) : QString(), tip);
     place(e, l, t, w, h);
     return e;
 }
@@ -314,6 +314,63 @@ void Selector::buildSelectorPanel()
         c->setVisible(i == 0);
         FieldCombo[i] = c;
     }
+    label(fraSelector, QStringLiteral("For Data"), 4320, 240, 735, 225);
+    label(fraSelector, QStringLiteral("Matching"), 5160, 240, 915, 225);
+    for (int i = 0; i < 4; ++i) {
+        const char* valueTips[4] = {"Value for 1st search option", "Value for 2nd search option",
+                                    "Value for 3rd search option", "Value for 4th search option"};
+        Field[i] = lineEdit(fraSelector, nullptr, QString(), QString::fromLatin1(valueTips[i]), 4320, tops[i], 735,
+                            315);
+        Field[i]->setObjectName(QStringLiteral("Field%1").arg(i + 1));
+        Field[i]->setVisible(i == 0);
+        auto* m = named(new QComboBox(fraSelector), QStringLiteral("Match%1").arg(i + 1),
+                        i == 0 ? QStringLiteral("Set match parameters") : QString());
+        m->setEditable(true);
+        m->setInsertPolicy(QComboBox::NoInsert);
+        m->addItems(matchOperators());
+        m->setEditText(QStringLiteral("includes"));
+        place(m, 5160, tops[i], 915, 315);
+        m->setVisible(i == 0);
+        Match[i] = m;
+    }
+    Search = named(new QPushButton(QStringLiteral("Search"), fraSelector), QStringLiteral("Search"),
+                   QStringLiteral("Search the selected library for Parts which match the selection criteria"));
+    place(Search, 6120, 480, 975, 315);
+    btnClearParameters = named(new QPushButton(QStringLiteral("Clear All"), fraSelector),
+                               QStringLiteral("btnClearParameters"), QStringLiteral("Clear all selection critieria"));
+    place(btnClearParameters, 6120, 840, 975, 315);
+    btnSearchAllLibraries =
+        named(new QPushButton(QStringLiteral("Search All\nLibraries"), fraSelector),
+              QStringLiteral("btnSearchAllLibraries"),
+              QStringLiteral("Search all libraries for Parts which match the selection criteria NOTE: This can take "
+                             "some time!"));
+    place(btnSearchAllLibraries, 6120, 1200, 975, 495);
+
+    label(fraSelector, QStringLiteral("Search Results"), 120, 1650, 6975, 210, true);
+    DBGrid = named(new QTableView(fraSelector), QStringLiteral("DBGrid"));
+    place(DBGrid, 120, 1860, 6975, 2955);
+    DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid->verticalHeader()->setDefaultSectionSize(px(255));
+    DBGrid->verticalHeader()->setFixedWidth(px(240));
+
+    AddPart = named(new QPushButton(QStringLiteral("Add to design"), fraSelector), QStringLiteral("AddPart"));
+    place(AddPart, 120, 4920, 1455, 315);
+    GetMoreInfoButton = named(new QPushButton(QStringLiteral("More information"), fraSelector),
+                              QStringLiteral("GetMoreInfoButton"),
+                              QStringLiteral("Display more information about the selected part"));
+    place(GetMoreInfoButton, 3000, 4920, 1455, 315);
+    DeletePartButton = named(new QPushButton(QStringLiteral("Delete Part"), fraSelector),
+                             QStringLiteral("DeletePartButton"),
+                             QStringLiteral("Delete the selected Part from the Engineering database"));
+    place(DeletePartButton, 5760, 4920, 1335, 315);
+}
+
+QStringList Selector::matchOperators()
+{
+    return {QStringLiteral("includes"), QStringLiteral(">="), QStringLiteral(">"), QStringLiteral("="),
+            QStringLiteral("<"), QStringLiteral("<=")};
 }
 
 void Selector::buildImportExport()

@@ -109,6 +109,16 @@ public:
     QListWidget* PartType = nullptr;
     std::array<QComboBox*, 4> FieldCombo{};  // Field1Combo .. Field4Combo
     std::array<QString, 4> searchFieldTexts() const;
+    std::array<QLineEdit*, 4> Field{};       // Field1 .. Field4: the search values
+    std::array<QComboBox*, 4> Match{};       // Match1 .. Match4: the operators
+    static QStringList matchOperators();     // "includes", ">=", ">", "=", "<", "<="
+    QPushButton* Search = nullptr;
+    QPushButton* btnClearParameters = nullptr;
+    QPushButton* btnSearchAllLibraries = nullptr;
+    QTableView* DBGrid = nullptr;            // the search results
+    QPushButton* AddPart = nullptr;          // "Add to design"
+    QPushButton* GetMoreInfoButton = nullptr;
+    QPushButton* DeletePartButton = nullptr;
 
     // Import/Export panel.
     QGroupBox* Libraries = nullptr;
