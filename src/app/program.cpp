@@ -15,6 +15,7 @@ void wireSelector(Selector& s)
     s.hooks.ShowAssociationsPanel = [&s] { ShowAssociationsPanel(s); };
     s.hooks.RefreshAssocGrid = [&s] { RefreshAssocGrid(s); };
     s.hooks.ReadSelectedPart = [&s] { ReadSelectedPart(s); };
+    connectSearchPanel(s);
 }
 
 void applyProgramFont()

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QTableView>
 
 namespace hexlet {
@@ -65,6 +66,8 @@ void ConnectDatabase(Selector& s)
     }
     QList<TableDef> tables;
     if (st.EngineeringDb.tables(&tables) && tables.size() > 1) {
+        // Filling the list chooses no library.
+        const QSignalBlocker quiet(s.PartType);
         s.PartType->clear();
         for (const TableDef& t : tables)
             if (isLibraryTable(t))
@@ -113,8 +116,10 @@ void CreateLibraryTable(Selector& s, const QString& name, bool quiet)
                             QStringLiteral("Database Access Error"), MessageIcon::Critical);
         return;
     }
+    // The all-libraries table is this seat's own: a shared table of that name does not count.
+    const bool allTables = name.compare(QLatin1String("AllTables"), Qt::CaseInsensitive) == 0;
     for (const TableDef& t : tables) {
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0) {
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0 && (!allTables || st.EngineeringDb.hasPrivateTable(name))) {
             if (!quiet)
                 s.dialogs().message(QStringLiteral("Table already exists"), QStringLiteral("Table Name Error"),
                                     MessageIcon::Information);
@@ -122,9 +127,10 @@ void CreateLibraryTable(Selector& s, const QString& name, bool quiet)
         }
     }
     TableDef def{name, standardLibraryFields()};
-    if (name.compare(QLatin1String("AllTables"), Qt::CaseInsensitive) == 0)
+    if (allTables)
         def.fields.append({QStringLiteral("Value"), FieldType::Text});
-    if (name.isEmpty() || !st.EngineeringDb.createTable(def)) {
+    if (name.isEmpty()
+        || !st.EngineeringDb.createTable(def, nullptr, allTables ? TableScope::Private : TableScope::Shared)) {
         s.dialogs().message(QStringLiteral("Unable to create new library\n\nPlease ensure you have entered a\n"
                                            "valid name for the new library"),
                             QStringLiteral("Database Modification Error"), MessageIcon::Critical);

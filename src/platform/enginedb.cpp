@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStringDecoder>
@@ -498,7 +499,10 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
 bool registerFunctions(sqlite3* h)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    return sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, nocaseCollation, nullptr) == SQLITE_OK
+    // A delimited name is always a name: one that names no field is an error, never a text literal.
+    return sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) == SQLITE_OK
+           && sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr) == SQLITE_OK
+           && sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, nocaseCollation, nullptr) == SQLITE_OK
            && sqlite3_create_function_v2(h, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr)
                   == SQLITE_OK
            && sqlite3_create_function_v2(h, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr)
@@ -841,6 +845,7 @@ struct EngineDb::Impl {
 
     // The table named `name` ignoring case, as it is written in the schema; empty when there is none.
     QString actualTableName(const QString& name, DbError* error) const;
+    QString privateTableName(const QString& name) const;
     bool readFields(const QString& table, QList<FieldDef>* out, DbError* error) const;
     bool run(const QString& sql, const QVariantList& values, DbError* error);
     // Runs `steps` inside a savepoint, so that a failing step leaves nothing of the earlier ones behind.
@@ -928,6 +933,8 @@ bool EngineDb::open(const QString& path, DbError* error)
                 // Rollback journal, so that the file can be shared over a network; a file another program
                 // keeps in WAL mode stays as it is.
                 q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+                // This seat's own tables live in memory.
+                q.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
                 ok = true;
             }
         }
@@ -1007,11 +1014,25 @@ bool EngineDb::Impl::run(const QString& sql, const QVariantList& values, DbError
     return true;
 }
 
+QString EngineDb::Impl::privateTableName(const QString& name) const
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_temp_schema WHERE type = 'table'")))
+        return {};
+    while (q.next())
+        if (sameName(q.value(0).toString(), name))
+            return q.value(0).toString();
+    return {};
+}
+
 QString EngineDb::Impl::actualTableName(const QString& name, DbError* error) const
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"))) {
+    // This seat's own tables come first: a name finds them before a shared table of the same name.
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_temp_schema WHERE type = 'table' "
+                               "UNION ALL SELECT name FROM sqlite_schema WHERE type = 'table'"))) {
         setSqlError(error, q.lastError());
         return {};
     }
@@ -1086,16 +1107,27 @@ bool EngineDb::tables(QList<TableDef>* out, DbError* error) const
         return false;
     QSqlQuery q(d_->db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_schema AS m, pragma_table_info(m.name) AS p "
-                               "WHERE m.type = 'table' ORDER BY m.name, p.cid"))) {
+    // This seat's own tables, then the shared ones that none of them hides.
+    if (!q.exec(QStringLiteral(
+            "SELECT 0, m.name, p.name, p.type, p.cid FROM sqlite_temp_schema AS m, pragma_table_info(m.name, 'temp') AS p "
+            "WHERE m.type = 'table' "
+            "UNION ALL SELECT 1, m.name, p.name, p.type, p.cid FROM sqlite_schema AS m, pragma_table_info(m.name, 'main') AS p "
+            "WHERE m.type = 'table' ORDER BY 1, 2, 5"))) {
         setSqlError(error, q.lastError());
         return false;
     }
+    QSet<QString> own;
     while (q.next()) {
-        const QString table = q.value(0).toString();
-        if (out->isEmpty() || out->back().name != table)
+        const bool shared = q.value(0).toInt() == 1;
+        const QString table = q.value(1).toString();
+        if (shared && own.contains(table.toCaseFolded()))
+            continue;
+        if (out->isEmpty() || out->back().name != table) {
             out->append(TableDef{table, {}});
-        out->back().fields.append(FieldDef{q.value(1).toString(), fieldTypeFor(q.value(2).toString())});
+            if (!shared)
+                own.insert(table.toCaseFolded());
+        }
+        out->back().fields.append(FieldDef{q.value(2).toString(), fieldTypeFor(q.value(3).toString())});
     }
     std::stable_sort(out->begin(), out->end(), [](const TableDef& a, const TableDef& b) {
         return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
@@ -1124,7 +1156,12 @@ bool EngineDb::hasTable(const QString& name) const
     return isOpen() && !d_->actualTableName(name, nullptr).isEmpty();
 }
 
-bool EngineDb::createTable(const TableDef& def, DbError* error)
+bool EngineDb::hasPrivateTable(const QString& name) const
+{
+    return isOpen() && !d_->privateTableName(name).isEmpty();
+}
+
+bool EngineDb::createTable(const TableDef& def, DbError* error, TableScope scope)
 {
     if (!requireOpen(error))
         return false;
@@ -1151,21 +1188,24 @@ bool EngineDb::createTable(const TableDef& def, DbError* error)
         columns.append(columnDeclaration(f));
     }
     DbError lookup;
-    if (!d_->actualTableName(def.name, &lookup).isEmpty()) {
+    // A private table may take the name of a shared one, which it then hides.
+    if (scope == TableScope::Private ? !d_->privateTableName(def.name).isEmpty()
+                                     : !d_->actualTableName(def.name, &lookup).isEmpty()) {
         setError(error, DbErrorKind::AlreadyExists, QStringLiteral("The table %1 already exists.").arg(def.name));
         return false;
     }
-    if (lookup.kind != DbErrorKind::NoSuchTable) {
+    if (scope == TableScope::Shared && lookup.kind != DbErrorKind::NoSuchTable) {
         if (error)
             *error = lookup;
         return false;
     }
 
-    const int partName = def.fieldIndex(QStringLiteral("Part_Name"));
+    const int partName = scope == TableScope::Shared ? def.fieldIndex(QStringLiteral("Part_Name")) : -1;
+    const QString create = scope == TableScope::Shared ? QStringLiteral("CREATE TABLE %1 (%2)")
+                                                       : QStringLiteral("CREATE TEMP TABLE %1 (%2)");
     return d_->inSavepoint(
         [&] {
-            return d_->run(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(def.name), columns.join(u", ")),
-                           {}, error)
+            return d_->run(create.arg(quoteIdentifier(def.name), columns.join(u", ")), {}, error)
                    && (partName < 0 || d_->createOwnIndex(def.name, def.fields[partName].name, error));
         },
         error);
@@ -1178,6 +1218,9 @@ bool EngineDb::dropTable(const QString& name, DbError* error)
     const QString actual = d_->actualTableName(name, error);
     if (actual.isEmpty())
         return false;
+    // No other seat sees a private table, so no hold can cover it.
+    if (d_->privateTableName(actual) == actual)
+        return d_->run(QStringLiteral("DROP TABLE temp.%1").arg(quoteIdentifier(actual)), {}, error);
 
     const QString folded = actual.toCaseFolded();
     const quint32 offset = holdLockOffset(folded);

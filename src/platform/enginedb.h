@@ -83,6 +83,8 @@ private:
     QString key_;       // the table name, folded
 };
 
+enum class TableScope { Shared, Private };
+
 class EngineDb {
 public:
     EngineDb();
@@ -107,8 +109,11 @@ public:
     // The definition of the table named `name` ignoring case.
     std::optional<TableDef> table(const QString& name, DbError* error = nullptr) const;
     bool hasTable(const QString& name) const;
+    bool hasPrivateTable(const QString& name) const;
 
-    bool createTable(const TableDef& def, DbError* error = nullptr);
+    // A shared table is seen by every seat; a private one only by this connection, in memory, until it is
+    // dropped or the database is closed. A private table hides a shared one of the same name.
+    bool createTable(const TableDef& def, DbError* error = nullptr, TableScope scope = TableScope::Shared);
     bool dropTable(const QString& name, DbError* error = nullptr);
     bool addField(const QString& table, const FieldDef& field, DbError* error = nullptr);
     bool dropField(const QString& table, const QString& field, DbError* error = nullptr);

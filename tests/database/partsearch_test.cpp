@@ -1,0 +1,486 @@
+// Finding parts on the Selector panel: choosing a library, the criteria, the all-libraries search, the selected
+// part and deleting it.
+
+#include "database/librarytables.h"
+#include "database/partsearch.h"
+#include "database/recordsetmodel.h"
+#include "shell/statuspanels.h"
+#include "testprogram.h"
+#include "widgetitems.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace hexlet;
+using namespace hexlet::test;
+
+namespace {
+
+using Row = QList<QPair<const char*, QVariant>>;
+
+const QString kSelectionError = QStringLiteral("A search string, field name or result for your query could not be found");
+
+void addPart(EngineDb& db, const QString& table, const Row& row)
+{
+    QStringList fields, marks;
+    QVariantList values;
+    for (const auto& [field, value] : row) {
+        fields << EngineDb::quoteIdentifier(QString::fromLatin1(field));
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    DbError err;
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(EngineDb::quoteIdentifier(table), fields.join(','), marks.join(',')),
+                        values, &err))
+        << err.text.toStdString();
+}
+
+TableDef library(const QString& name, const QList<FieldDef>& extra = {})
+{
+    return TableDef{name, standardLibraryFields() + extra};
+}
+
+// Two libraries: Capacitors (no Value field) and Resistors (with Value and a field whose name holds a space).
+struct Fixture {
+    explicit Fixture(bool withAssociations = true) : Fixture(QString(), withAssociations) {}
+    Fixture(const QString& sharedPath, bool withAssociations)
+    {
+        path = sharedPath.isEmpty() ? p.dir.newDatabase() : sharedPath;
+        if (sharedPath.isEmpty()) {
+            EngineDb db;
+            EXPECT_TRUE(db.open(path));
+            if (!withAssociations)
+                EXPECT_TRUE(db.dropTable(QStringLiteral("Associations")));
+            EXPECT_TRUE(db.createTable(library(QStringLiteral("Capacitors"))));
+            EXPECT_TRUE(db.createTable(library(QStringLiteral("Resistors"), {{QStringLiteral("Value"), FieldType::Text},
+                                                                             {QStringLiteral("Case Size"), FieldType::Text}})));
+            const QString caps = QStringLiteral("Capacitors"), res = QStringLiteral("Resistors");
+            addPart(db, caps, {{"Part_Name", "CAP-10U"}, {"Description", "Cap 10u"}, {"Comp", "C1206"},
+                               {"Symbol", "CAP"}, {"Cost1", 0.5}, {"StemName", "C"}});
+            addPart(db, caps, {{"Part_Name", "cap-100n"}, {"Description", "Cap 100n"}, {"Comp", "C0603"},
+                               {"Symbol", "CAP"}, {"Cost1", 0.02}, {"StemName", "C"}, {"Info", "cap.pdf"}});
+            addPart(db, caps, {{"Part_Name", "CAP-NODESC"}, {"Comp", "C0805"}, {"Symbol", "CAP"}, {"Cost1", 12}});
+            addPart(db, res, {{"Part_Name", "RES-10K"}, {"Description", "Res 10k 1%"}, {"Comp", "R0805"},
+                              {"Symbol", "RES"}, {"Cost1", 10}, {"Value", "10k"}, {"Case Size", "0805"},
+                              {"Status", 3}});
+            addPart(db, res, {{"Part_Name", "RES-4K7"}, {"Description", "Res 4k7 it's 5%"}, {"Comp", "R0603"},
+                              {"Symbol", "RES"}, {"Cost1", 2.5}, {"Value", "4k7"}, {"Case Size", "0603"},
+                              {"Status", 1}});
+            addPart(db, res, {{"Part_Name", "RES-1K"}, {"Description", "Res 1k"}, {"Comp", "R0603"},
+                              {"Symbol", "RES"}, {"Cost1", 25}, {"Case Size", "0603"}});
+            addPart(db, res, {{"Description", "no name"}, {"Comp", "R0603"}, {"Symbol", "RES"}});
+            db.close();
+        }
+        p.state.DatabasePath = path;
+        p.state.DatabaseReady = true;
+        s = &p.window();
+        ConnectDatabase(*s);
+        p.dialogs.clear();
+    }
+    void choose(const QString& table) { s->PartType->setCurrentItem(s->PartType->findItems(table, Qt::MatchExactly).value(0)); }
+    void criterion(int n, const QString& field, const QString& op, const QString& value)
+    {
+        s->FieldCombo[n]->setEditText(field);
+        s->Match[n]->setEditText(op);
+        s->Field[n]->setText(value);
+    }
+    QStringList column(const char* field) const
+    {
+        QStringList out;
+        const RecordsetModel& m = searchResults(*s);
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.value(r, QString::fromLatin1(field)).toString();
+        return out;
+    }
+    QStringList names() const { return column("Part_Name"); }
+    QString status() const { return s->Status->panelText(1); }
+    void clickSearch() { QTest::mouseClick(s->Search, Qt::LeftButton); }
+
+    TestProgram p;
+    QString path;
+    Selector* s = nullptr;
+};
+
+QStringList list(std::initializer_list<const char*> texts)
+{
+    QStringList out;
+    for (const char* t : texts)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
+}  // namespace
+
+TEST(PartSearch, ChoosingALibraryListsItsFieldsResetsTheNamesAndShowsEveryNamedPart)
+{
+    Fixture f;
+    f.s->FieldCombo[0]->setEditText(QStringLiteral("Notes"));
+    f.choose(QStringLiteral("Resistors"));
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+    EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("Resistors"));
+    EXPECT_EQ(items(f.s->FieldCombo[2]), library(QString(), {{QStringLiteral("Value"), FieldType::Text},
+                                                             {QStringLiteral("Case Size"), FieldType::Text}})
+                                             .fieldNames());
+    EXPECT_EQ(f.s->FieldCombo[0]->currentText(), QStringLiteral("Part_Name"));
+    EXPECT_EQ(f.s->FieldCombo[1]->currentText(), QStringLiteral("Description"));
+    EXPECT_EQ(f.s->FieldCombo[2]->currentText(), QStringLiteral("Comp"));
+    EXPECT_EQ(f.s->FieldCombo[3]->currentText(), QStringLiteral("Symbol"));
+    // Ordered by name ignoring case; the part without a name is not found.
+    EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_EQ(f.status(), QStringLiteral("Found 3 matches"));
+    // The grid shows its seventeen columns with their captions and starts on the first row.
+    const QAbstractItemModel* m = f.s->DBGrid->model();
+    ASSERT_EQ(m->columnCount(), 17);
+    QStringList captions;
+    for (int c = 0; c < 17; ++c)
+        captions << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, list({"Part Name", "Description", "Value", "Component", "Part No.", "Code", "Symbol",
+                              "Symbol_Alternate", "Info", "InfoType", "Cost1", "Cost2", "Cost3", "Cost4", "Notes",
+                              "StemName", "Comp_Alternate"}));
+    EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("10k"));
+    EXPECT_EQ(m->index(0, 5).data().toInt(), 3);
+    EXPECT_EQ(f.s->DBGrid->currentIndex().row(), 0);
+}
+
+TEST(PartSearch, OneCriterionByOperator)
+{
+    struct Case {
+        const char* field;
+        const char* op;
+        const char* value;
+        QStringList found;  // empty with error: the Selection Error message
+        bool error = false;
+    } cases[] = {
+        {"Part_Name", "includes", "1", list({"RES-10K", "RES-1K"})},
+        {"Part_Name", "INCLUDES", "k", list({"RES-10K", "RES-1K", "RES-4K7"})},
+        {"Description", "includes", "it's", list({"RES-4K7"})},        // an apostrophe is searched literally
+        {"Part_Name", "includes", "1?K", list({"RES-10K"})},            // pattern characters keep their meaning
+        {"Part_Name", "includes", "-#K", list({"RES-1K", "RES-4K7"})},
+        {"Part_Name", "includes", "[4]", list({"RES-4K7"})},
+        {"Cost1", ">=", "10", list({"RES-10K", "RES-1K"})},              // compared as numbers, not as text
+        {"Cost1", "<", "10", list({"RES-4K7"})},
+        {"Cost1", "=", "2.5", list({"RES-4K7"})},
+        {"Status", ">", "1", list({"RES-10K"})},
+        {"Part_Name", "=", "res-1k", list({"RES-1K"})},                  // text compares ignoring case
+        {"Part_Name", "<=", "RES-1K", list({"RES-10K", "RES-1K"})},
+        {"Value", ">", "", list({"RES-10K", "RES-4K7"})},                 // an empty value: the field is not NULL
+        {"Case Size", "=", "0603", list({"RES-1K", "RES-4K7"})},          // a field name holding a space
+        {"Cost1", ">=", "ten", {}, true},
+        {"No Such Field", "includes", "x", {}, true},
+        {"Part_Name", "<>", "x", {}, true},
+        {"Part_Name", "like", "x", {}, true},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.choose(QStringLiteral("Resistors"));
+        f.criterion(0, QString::fromLatin1(c.field), QString::fromLatin1(c.op), QString::fromUtf8(c.value));
+        if (c.error)
+            f.p.dialogs.answerMessage(Answer::Ok);
+        f.clickSearch();
+        const std::string what = std::string(c.field) + " " + c.op + " " + c.value;
+        if (c.error) {
+            ASSERT_EQ(f.p.dialogs.shown().size(), 1u) << what;
+            EXPECT_EQ(f.p.dialogs.shown()[0].text, kSelectionError) << what;
+            EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Selection Error"));
+            EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::Information);
+            EXPECT_TRUE(f.names().isEmpty()) << what;                         // the grid was emptied first
+            EXPECT_EQ(f.status(), QStringLiteral("Found 3 matches")) << what;  // the status stays
+        } else {
+            EXPECT_TRUE(f.p.dialogs.shown().empty()) << what;
+            EXPECT_EQ(f.names(), c.found) << what;
+        }
+    }
+}
+
+TEST(PartSearch, FoundTextCountsOneAndNone)
+{
+    Fixture f;
+    f.choose(QStringLiteral("Resistors"));
+    f.criterion(0, QStringLiteral("Part_Name"), QStringLiteral("includes"), QStringLiteral("4K7"));
+    f.clickSearch();
+    EXPECT_EQ(f.status(), QStringLiteral("Found 1 matches"));
+    f.criterion(0, QStringLiteral("Part_Name"), QStringLiteral("includes"), QStringLiteral("zzz"));
+    f.clickSearch();
+    EXPECT_EQ(f.status(), QStringLiteral("No matching records"));
+    EXPECT_EQ(f.s->DBGrid->model()->rowCount(), 0);
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+}
+
+TEST(PartSearch, ComplexSearchUsesAllFourCriteriaAndShowsTheirRows)
+{
+    Fixture f;
+    f.choose(QStringLiteral("Capacitors"));
+    EXPECT_EQ(f.names(), list({"cap-100n", "CAP-10U", "CAP-NODESC"}));
+    EXPECT_FALSE(f.s->Field[1]->isHidden() == false);
+    f.s->chkComplexSearch->setChecked(true);
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_TRUE(f.s->Field[i]->isHidden() == false);
+        EXPECT_TRUE(f.s->FieldCombo[i]->isHidden() == false);
+        EXPECT_TRUE(f.s->Match[i]->isHidden() == false);
+    }
+    // Only Field1 filled: the default fields of criteria 2 to 4 must not be NULL.
+    f.criterion(0, QStringLiteral("Part_Name"), QStringLiteral("includes"), QStringLiteral("cap"));
+    f.clickSearch();
+    EXPECT_EQ(f.names(), list({"cap-100n", "CAP-10U"}));
+    f.criterion(1, QStringLiteral("Cost1"), QStringLiteral("<"), QStringLiteral("1"));
+    f.criterion(2, QStringLiteral("Comp"), QStringLiteral("includes"), QStringLiteral("0603"));
+    f.clickSearch();
+    EXPECT_EQ(f.names(), list({"cap-100n"}));
+    // Typing into the fourth value searches at every change.
+    f.s->Field[3]->setText(QStringLiteral("CA"));
+    EXPECT_EQ(f.names(), list({"cap-100n"}));
+    f.s->Field[3]->setText(QStringLiteral("CAx"));
+    EXPECT_EQ(f.status(), QStringLiteral("No matching records"));
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+
+    // Unticking hides the rows and empties every value; Field4 held text, so that searches again.
+    f.s->chkComplexSearch->setChecked(false);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(f.s->Field[i]->text().isEmpty());
+        EXPECT_EQ(f.s->Match[i]->currentText(), QStringLiteral("includes"));
+        EXPECT_EQ(f.s->Field[i]->isHidden() == false, i == 0);
+    }
+    EXPECT_EQ(f.s->FieldCombo[1]->currentText(), QStringLiteral("Cost1"));  // the field names stay
+    EXPECT_EQ(f.names(), list({"cap-100n", "CAP-10U", "CAP-NODESC"}));
+}
+
+TEST(PartSearch, SearchHandlersNeedAChosenLibraryAndSearchNeedsTheDatabaseReady)
+{
+    Fixture f;
+    f.s->Field[0]->setText(QStringLiteral("RES"));
+    f.clickSearch();
+    QTest::mouseDClick(f.s->Field[0], Qt::LeftButton);
+    f.s->Field[3]->setText(QStringLiteral("x"));
+    QTest::mouseClick(f.s->btnClearParameters, Qt::LeftButton);
+    EXPECT_EQ(f.s->DBGrid->model()->rowCount(), 0);
+    EXPECT_TRUE(f.status().isEmpty());
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+
+    f.choose(QStringLiteral("Capacitors"));
+    f.p.state.DatabaseReady = false;
+    // A library chosen on another panel is what the next search reads.
+    f.p.state.LibraryTableName = QStringLiteral("Resistors");
+    f.s->Field[0]->setText(QStringLiteral("4K"));
+    f.clickSearch();
+    QTest::mouseDClick(f.s->Field[1], Qt::LeftButton);
+    EXPECT_EQ(f.names(), list({"cap-100n", "CAP-10U", "CAP-NODESC"}));
+    f.p.state.DatabaseReady = true;
+    QTest::mouseDClick(f.s->Field[0], Qt::LeftButton);
+    EXPECT_EQ(f.names(), list({"RES-4K7"}));
+    // "Clear All" searches without looking at DatabaseReady.
+    f.p.state.DatabaseReady = false;
+    QTest::mouseClick(f.s->btnClearParameters, Qt::LeftButton);
+    EXPECT_TRUE(f.s->Field[0]->text().isEmpty());
+    EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+}
+
+TEST(PartSearch, WithoutAssociationsEverySearchFails)
+{
+    Fixture f(false);
+    f.p.dialogs.answerMessage(Answer::Ok);
+    f.choose(QStringLiteral("Resistors"));
+    EXPECT_EQ(f.p.dialogs.messageTexts(), std::vector<QString>{kSelectionError});
+    f.p.dialogs.clear();
+    f.p.dialogs.answerMessage(Answer::Ok);
+    f.p.dialogs.answerMessage(Answer::Ok);
+    QTest::mouseClick(f.s->btnSearchAllLibraries, Qt::LeftButton);
+    EXPECT_EQ(f.p.dialogs.messageTexts(), (std::vector<QString>{kSelectionError, kSelectionError}));
+}
+
+TEST(PartSearch, AllLibrariesGathersEveryLibrarysRowsInListOrderByAllFourCriteria)
+{
+    Fixture f;
+    f.choose(QStringLiteral("Capacitors"));
+    f.s->FieldCombo[0]->setEditText(QStringLiteral("Symbol"));
+    f.s->Match[0]->setEditText(QStringLiteral(">="));
+    f.s->Field[0]->setText(QStringLiteral("C"));
+    QTest::mouseClick(f.s->btnSearchAllLibraries, Qt::LeftButton);
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+    // All four criteria hold although complex search is off: CAP-NODESC has no Description. The part without a
+    // name is found, as no criterion looks at the name.
+    EXPECT_EQ(f.names(), list({"cap-100n", "CAP-10U", "", "RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_EQ(f.column("Value"), list({"", "", "", "10k", "", "4k7"}));
+    EXPECT_EQ(f.column("StemName"), list({"", "", "", "", "", ""}));
+    EXPECT_EQ(f.column("Info"), list({"", "", "", "", "", ""}));
+    EXPECT_EQ(f.column("Status"), list({"", "", "", "3", "", "1"}));
+    EXPECT_EQ(f.status(), QStringLiteral("Found 6 matches"));
+    EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("AllTables"));
+    EXPECT_EQ(f.s->PartType->currentRow(), -1);
+    // The remembered texts are back; the lists hold the second library's fields.
+    EXPECT_EQ(f.s->FieldCombo[0]->currentText(), QStringLiteral("Symbol"));
+    EXPECT_EQ(f.s->Match[0]->currentText(), QStringLiteral(">="));
+    EXPECT_EQ(f.s->FieldCombo[0]->count(), 18);
+    // The gathered rows stay in this seat's AllTables while the grid shows them.
+    EXPECT_TRUE(f.p.state.EngineeringDb.hasTable(QStringLiteral("AllTables")));
+
+    // With no library chosen, Delete Part cannot delete.
+    f.p.dialogs.answerMessage(Answer::Ok);
+    QTest::mouseClick(f.s->DeletePartButton, Qt::LeftButton);
+    EXPECT_EQ(f.p.dialogs.messageTexts(),
+              std::vector<QString>{QStringLiteral("An error occurred attempting to delete the part")});
+
+    // A search that finds nothing shows no rows and leaves no AllTables behind.
+    f.p.dialogs.clear();
+    f.s->Field[0]->setText(QStringLiteral("zzz"));
+    f.s->Match[0]->setEditText(QStringLiteral("includes"));
+    QTest::mouseClick(f.s->btnSearchAllLibraries, Qt::LeftButton);
+    EXPECT_EQ(f.s->DBGrid->model()->rowCount(), 0);
+    EXPECT_EQ(f.status(), QStringLiteral("No matching records"));
+    EXPECT_FALSE(f.p.state.EngineeringDb.hasTable(QStringLiteral("AllTables")));
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+}
+
+TEST(PartSearch, AllLibrariesWithOneLibraryCannotLinkButStillSearches)
+{
+    Fixture f;
+    EngineDb& db = f.p.state.EngineeringDb;
+    ASSERT_TRUE(db.dropTable(QStringLiteral("Capacitors")));
+    ConnectDatabase(*f.s);
+    f.s->FieldCombo[1]->setEditText(QStringLiteral("Comp"));
+    f.p.dialogs.answerMessage(Answer::Ok);
+    QTest::mouseClick(f.s->btnSearchAllLibraries, Qt::LeftButton);
+    ASSERT_EQ(f.p.dialogs.shown().size(), 1u);
+    EXPECT_EQ(f.p.dialogs.shown()[0].text, QStringLiteral("Could not link to table"));
+    EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Data Access Error"));
+    EXPECT_EQ(f.s->FieldCombo[0]->count(), 0);
+    EXPECT_EQ(f.s->FieldCombo[1]->currentText(), QStringLiteral("Comp"));
+    EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+}
+
+TEST(PartSearch, TwoSeatsSearchingAllLibrariesAtOnceEachSeeTheirOwnRows)
+{
+    Fixture a;
+    Fixture b(a.path, true);
+    // A third seat keeps a shared table of the old name open; neither search may use or drop it.
+    EngineDb other;
+    ASSERT_TRUE(other.open(a.path));
+    ASSERT_TRUE(other.createTable(library(QStringLiteral("AllTables"))));
+    addPart(other, QStringLiteral("AllTables"), {{"Part_Name", "STRANGER"}, {"Description", "x"}, {"Comp", "x"},
+                                                 {"Symbol", "x"}});
+    TableHold held = other.hold(QStringLiteral("AllTables"));
+
+    a.criterion(0, QStringLiteral("Part_Name"), QStringLiteral("includes"), QStringLiteral("CAP"));
+    b.criterion(0, QStringLiteral("Part_Name"), QStringLiteral("includes"), QStringLiteral("RES"));
+    QTest::mouseClick(a.s->btnSearchAllLibraries, Qt::LeftButton);
+    QTest::mouseClick(b.s->btnSearchAllLibraries, Qt::LeftButton);
+    QTest::mouseClick(a.s->btnSearchAllLibraries, Qt::LeftButton);
+    EXPECT_TRUE(a.p.dialogs.shown().empty());
+    EXPECT_TRUE(b.p.dialogs.shown().empty());
+    EXPECT_EQ(a.names(), list({"cap-100n", "CAP-10U"}));
+    EXPECT_EQ(b.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_EQ(b.status(), QStringLiteral("Found 3 matches"));
+    // Each seat's AllTables holds its own rows; the shared table is untouched.
+    const auto count = [](EngineDb& db) {
+        auto q = db.query(QStringLiteral("SELECT count(*) FROM AllTables"));
+        return q && q->next() ? q->value(0).toInt() : -1;
+    };
+    EXPECT_EQ(count(a.p.state.EngineeringDb), 2);
+    EXPECT_EQ(count(b.p.state.EngineeringDb), 3);
+    EXPECT_EQ(count(other), 1);
+}
+
+TEST(SelectedPart, ReadsTheCurrentRowAndRefusesAnEmptyGrid)
+{
+    Fixture f;
+    f.p.dialogs.answerMessage(Answer::Ok);
+    f.p.state.SelectedPartName = QStringLiteral("earlier");
+    QTest::mouseClick(f.s->DeletePartButton, Qt::LeftButton);
+    ASSERT_EQ(f.p.dialogs.shown().size(), 1u);
+    EXPECT_EQ(f.p.dialogs.shown()[0].text, QStringLiteral("Nothing selected"));
+    EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Selection Error"));
+    EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(f.p.state.SelectedPartName.isEmpty());
+
+    f.choose(QStringLiteral("Capacitors"));
+    f.s->DBGrid->setCurrentIndex(f.s->DBGrid->model()->index(1, 3));
+    ReadSelectedPart(*f.s);
+    const AppState& st = f.p.state;
+    EXPECT_EQ(st.SelectedPartName, QStringLiteral("CAP-10U"));
+    EXPECT_EQ(st.SelectedComp, QStringLiteral("C1206"));
+    EXPECT_EQ(st.SelectedSymbol, QStringLiteral("CAP"));
+    EXPECT_EQ(st.SelectedCompAlternate, QString());
+    EXPECT_EQ(st.SelectedStemName, QStringLiteral("C"));
+    EXPECT_EQ(st.NewComponentRef, QStringLiteral("C1"));
+    f.s->DBGrid->setCurrentIndex(f.s->DBGrid->model()->index(2, 0));
+    ReadSelectedPart(*f.s);
+    EXPECT_EQ(st.SelectedPartName, QStringLiteral("CAP-NODESC"));
+    EXPECT_EQ(st.NewComponentRef, QStringLiteral("1"));
+}
+
+TEST(DeletePart, DeletesExactlyTheNamedPartAfterAsking)
+{
+    for (const char* name : {"O'NEIL", "R*", "R?", "R#", "RES-1K"}) {
+        Fixture f;
+        EngineDb& db = f.p.state.EngineeringDb;
+        for (const char* other : {"O'NEIL", "R*", "R?", "R#", "R1", "RA", "R2"})
+            if (QString::fromLatin1(other) != QLatin1String(name))
+                addPart(db, QStringLiteral("Resistors"), {{"Part_Name", other}, {"Description", "d"}});
+        addPart(db, QStringLiteral("Resistors"), {{"Part_Name", name}, {"Description", "target"}});
+        f.choose(QStringLiteral("Resistors"));
+        const QStringList before = f.names();
+        const int row = int(before.indexOf(QString::fromLatin1(name)));
+        f.s->DBGrid->setCurrentIndex(f.s->DBGrid->model()->index(row, 0));
+        f.p.dialogs.answerMessage(Answer::Yes);
+        QTest::mouseClick(f.s->DeletePartButton, Qt::LeftButton);
+        ASSERT_EQ(f.p.dialogs.shown().size(), 1u) << name;
+        EXPECT_EQ(f.p.dialogs.shown()[0].text, QStringLiteral("Confirm deletion of ") + QString::fromLatin1(name));
+        EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Confirm Delete"));
+        EXPECT_EQ(f.p.dialogs.shown()[0].buttons, MessageButtons::YesNo);
+        EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::None);
+        QStringList expected = before;
+        expected.removeAt(row);
+        EXPECT_EQ(f.names(), expected) << name;  // searched again: the grid shows the library without it
+        EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("Resistors"));
+    }
+}
+
+TEST(DeletePart, NoKeepsEverythingAndAMissingOrDuplicatedPartIsHandled)
+{
+    Fixture f;
+    EngineDb& db = f.p.state.EngineeringDb;
+    addPart(db, QStringLiteral("Resistors"), {{"Part_Name", "RES-10K"}, {"Description", "twin"}});
+    f.choose(QStringLiteral("Resistors"));
+    EXPECT_EQ(f.names(), list({"RES-10K", "RES-10K", "RES-1K", "RES-4K7"}));
+    f.p.dialogs.answerMessage(Answer::No);
+    QTest::mouseClick(f.s->DeletePartButton, Qt::LeftButton);
+    EXPECT_EQ(f.names().size(), 4);
+    // One confirmation deletes one of two records of the same name.
+    f.p.dialogs.answerMessage(Answer::Yes);
+    QTest::mouseClick(f.s->DeletePartButton, Qt::LeftButton);
+    EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+
+    // The grid shows Resistors but Capacitors is chosen: asked, then refused.
+    f.p.dialogs.clear();
+    {
+        const QSignalBlocker quiet(f.s->PartType);
+        f.choose(QStringLiteral("Capacitors"));
+    }
+    f.p.dialogs.answerMessage(Answer::Yes);
+    f.p.dialogs.answerMessage(Answer::Ok);
+    QTest::mouseClick(f.s->DeletePartButton, Qt::LeftButton);
+    ASSERT_EQ(f.p.dialogs.shown().size(), 2u);
+    EXPECT_EQ(f.p.dialogs.shown()[1].text, QStringLiteral("Unable to delete record"));
+    EXPECT_EQ(f.p.dialogs.shown()[1].title, QStringLiteral("Access Error"));
+    EXPECT_EQ(f.p.dialogs.shown()[1].icon, MessageIcon::Critical);
+    EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("Capacitors"));
+}
+
+TEST(PartSearch, TheGridKeepsItsLibraryInUse)
+{
+    Fixture f;
+    f.choose(QStringLiteral("Resistors"));
+    DbError err;
+    EXPECT_FALSE(f.p.state.EngineeringDb.dropTable(QStringLiteral("Resistors"), &err));
+    EXPECT_EQ(err.kind, DbErrorKind::Locked);
+    f.choose(QStringLiteral("Capacitors"));
+    EXPECT_TRUE(f.p.state.EngineeringDb.dropTable(QStringLiteral("Resistors")));
+}
