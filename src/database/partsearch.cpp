@@ -338,6 +338,7 @@ void ClearSearchParameters(Selector& s)
     for (int i = 0; i < 4; ++i) {
         s.Field[i]->clear();
         s.Match[i]->setEditText(QStringLiteral("includes"));
+        s.Match[i]->lineEdit()->setCursorPosition(0);
     }
 }
 

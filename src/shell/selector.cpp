@@ -315,7 +315,7 @@ void Selector::buildSelectorPanel()
         FieldCombo[i] = c;
     }
     label(fraSelector, QStringLiteral("For Data"), 4320, 240, 735, 225);
-    label(fraSelector, QStringLiteral("Matching"), 5160, 240, 915, 225);
+    label(fraSelector, QStringLiteral("Matching"), 5100, 240, 1000, 225);
     for (int i = 0; i < 4; ++i) {
         const char* valueTips[4] = {"Value for 1st search option", "Value for 2nd search option",
                                     "Value for 3rd search option", "Value for 4th search option"};
@@ -329,7 +329,9 @@ void Selector::buildSelectorPanel()
         m->setInsertPolicy(QComboBox::NoInsert);
         m->addItems(matchOperators());
         m->setEditText(QStringLiteral("includes"));
-        place(m, 5160, tops[i], 915, 315);
+        // A little wider than laid out, so that "includes" shows whole beside the box's arrow.
+        place(m, 5100, tops[i], 1000, 315);
+        m->lineEdit()->setCursorPosition(0);
         m->setVisible(i == 0);
         Match[i] = m;
     }
@@ -353,7 +355,6 @@ void Selector::buildSelectorPanel()
     DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid->verticalHeader()->setDefaultSectionSize(px(255));
-    DBGrid->verticalHeader()->setFixedWidth(px(240));
 
     AddPart = named(new QPushButton(QStringLiteral("Add to design"), fraSelector), QStringLiteral("AddPart"));
     place(AddPart, 120, 4920, 1455, 315);

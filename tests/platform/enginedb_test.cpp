@@ -609,6 +609,46 @@ TEST_F(EngineDbTest, QuotedNamesReachSqlIntact)
     EXPECT_EQ(db.table(QStringLiteral("my \"table\""))->fieldNames(), QStringList{odd});
 }
 
+TEST_F(EngineDbTest, DelimitedNameOfNoFieldIsAnErrorNotText)
+{
+    createParts();
+    insertPart(QStringLiteral("R1"));
+    DbError e;
+    EXPECT_FALSE(db.query(QStringLiteral("SELECT * FROM Parts WHERE \"No Field\" LIKE '*'"), {}, &e).has_value());
+    EXPECT_EQ(e.kind, DbErrorKind::NoSuchField);
+}
+
+TEST_F(EngineDbTest, PrivateTableIsThisConnectionsOwnAndHidesASharedOne)
+{
+    createParts(QStringLiteral("Scratch"));
+    db.exec(QStringLiteral("INSERT INTO Scratch (Part_Name) VALUES ('shared')"));
+    EngineDb other;
+    ASSERT_TRUE(other.open(path));
+    const TableDef def{QStringLiteral("scratch"), {{QStringLiteral("Part_Name"), FieldType::Text},
+                                                   {QStringLiteral("Extra"), FieldType::Text}}};
+    DbError e;
+    EXPECT_FALSE(db.createTable(def, &e));  // a shared table of that name exists
+    EXPECT_EQ(e.kind, DbErrorKind::AlreadyExists);
+    ASSERT_TRUE(db.createTable(def, &e, hexlet::TableScope::Private)) << e.text.toStdString();
+    EXPECT_FALSE(db.createTable(def, &e, hexlet::TableScope::Private));
+    EXPECT_TRUE(db.hasPrivateTable(QStringLiteral("SCRATCH")));
+    EXPECT_FALSE(other.hasPrivateTable(QStringLiteral("Scratch")));
+    // The catalogue and every statement see the private table in place of the shared one.
+    EXPECT_EQ(tableNames(), QStringList{QStringLiteral("scratch")});
+    EXPECT_EQ(db.table(QStringLiteral("Scratch"))->fields.size(), 2);
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Scratch (Part_Name, Extra) VALUES ('own', 'x')")));
+    EXPECT_EQ(column(QStringLiteral("SELECT Part_Name FROM Scratch")), QStringList{QStringLiteral("own")});
+    auto q = other.query(QStringLiteral("SELECT Part_Name FROM Scratch"));
+    ASSERT_TRUE(q && q->next());
+    EXPECT_EQ(q->value(0).toString(), QStringLiteral("shared"));
+    q.reset();
+    // A hold on the shared table does not keep the private one, and dropping it leaves the shared one.
+    TableHold held = other.hold(QStringLiteral("Scratch"));
+    EXPECT_TRUE(db.dropTable(QStringLiteral("Scratch"), &e)) << e.text.toStdString();
+    EXPECT_FALSE(db.hasPrivateTable(QStringLiteral("Scratch")));
+    EXPECT_EQ(column(QStringLiteral("SELECT Part_Name FROM Scratch")), QStringList{QStringLiteral("shared")});
+}
+
 // ----------------------------------------------------------------------------------------------------------------
 // Opening and creating files
 
