@@ -5,6 +5,7 @@
 #include "database/partsearch.h"
 #include "database/recordsetmodel.h"
 #include "shell/statuspanels.h"
+#include "controlvalues.h"
 #include "testprogram.h"
 #include "widgetitems.h"
 
@@ -483,4 +484,23 @@ TEST(PartSearch, TheGridKeepsItsLibraryInUse)
     EXPECT_EQ(err.kind, DbErrorKind::Locked);
     f.choose(QStringLiteral("Capacitors"));
     EXPECT_TRUE(f.p.state.EngineeringDb.dropTable(QStringLiteral("Resistors")));
+}
+
+TEST(PartSearch, ComplexSearchTickedByTheControlFileShowsItsRowsAtStartUp)
+{
+    TestProgram p;
+    const QString path = p.dir.newDatabase();
+    {
+        EngineDb db;
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.createTable(library(QStringLiteral("Resistors"))));
+    }
+    ControlValues v = designDefaults(path);
+    v.complexSearch = 1;
+    p.writeControlFile(controlFileLines(v, QStringLiteral("today")));
+    Selector& s = p.start();
+    EXPECT_TRUE(p.dialogs.shown().empty());
+    EXPECT_TRUE(s.chkComplexSearch->isChecked());
+    for (int i = 1; i < 4; ++i)
+        EXPECT_FALSE(s.Field[i]->isHidden() || s.FieldCombo[i]->isHidden() || s.Match[i]->isHidden());
 }
