@@ -23,6 +23,7 @@ struct AppState {
     QString FittedName = QStringLiteral("Fit");
     QString NotFittedName = QStringLiteral("Not-Fitted");
     QString CurrentUserName;
+    bool DirSelectForSettings = false;  // the folder picker sets the settings folder, else the libraries folder
     std::array<QString, 4> SearchField;  // SearchField1 .. SearchField4
 
     QString ProgramVersion;

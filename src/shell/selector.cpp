@@ -7,6 +7,7 @@
 #include "platform/systemformat.h"
 #include "platform/twips.h"
 #include "shell/controlfileio.h"
+#include "shell/preferences.h"
 #include "shell/statuspanels.h"
 
 #include <QApplication>
@@ -438,22 +439,34 @@ void Selector::buildPreferences()
         const char* caption;
         const char* text;
         const char* tip;
+        QPushButton** button;
+        const char* buttonName;
+        const char* buttonTip;
     };
     const Row rows[] = {
         {&TextEditor, "TextEditor", "Parts List Viewer application", "xdg-open",
-         "Name and location of the text editor used to Parts List"},
+         "Name and location of the text editor used to Parts List", &bntBrowseEditor, "bntBrowseEditor",
+         "Browse to locate the text editor application"},
         {&Browser, "Browser", "Web Browser for More Info menu", "",
-         "Name and location of the web browser to use when opening a web link"},
+         "Name and location of the web browser to use when opening a web link", &btnWebBrowser, "btnWebBrowser",
+         "Browse to locate the internet web browser application"},
         {&PDFViewer, "PDFViewer", "File Viewer for More Info menu", "",
-         "Name and location of the application used to view Part information (eg Adobe Acrobat for PDF file)"},
-        {&Databasename, "Databasename", "Database file", "", "Name and location of the Engineering database"},
-        {&SettingsPath, "SettingsPath", "Setting files path", "", "Default path to load and save Settings files"},
-        {&LibrariesPath, "LibrariesPath", "Libraries path", "", "Default path to load Cadstar Parts library files"},
+         "Name and location of the application used to view Part information (eg Adobe Acrobat for PDF file)",
+         &btnBrowsePDFViewer, "btnBrowsePDFViewer", "Browse to locate the file viewer application"},
+        {&Databasename, "Databasename", "Database file", "", "Name and location of the Engineering database",
+         &BrowseDatabaseName, "BrowseDatabaseName", "Browse to locate the Engineering database"},
+        {&SettingsPath, "SettingsPath", "Setting files path", "", "Default path to load and save Settings files",
+         &BrowseSettingsFileDir, "BrowseSettingsFileDir", ""},
+        {&LibrariesPath, "LibrariesPath", "Libraries path", "", "Default path to load Cadstar Parts library files",
+         &Command4, "Command4", ""},
     };
     int top = 300;
     for (const Row& r : rows) {
         label(User, QString::fromLatin1(r.caption), 120, top + 30, 2460, 255);
         *r.box = lineEdit(User, r.name, QString::fromLatin1(r.text), QString::fromLatin1(r.tip), 2640, top, 3735, 315);
+        *r.button = named(new QPushButton(QStringLiteral("..."), User), QString::fromLatin1(r.buttonName),
+                          QString::fromLatin1(r.buttonTip));
+        place(*r.button, 6480, top, 375, 315);
         top += 345;
     }
 
@@ -528,6 +541,7 @@ void Selector::connectPreferences()
     }
     for (QRadioButton* r : TabFileFormat)
         connect(r, &QRadioButton::toggled, this, [this] { TabFieldWidth->setEnabled(TabFileFormat[1]->isChecked()); });
+    connectPreferenceButtons(*this);
 }
 
 void Selector::buildAbout()

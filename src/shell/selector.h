@@ -143,6 +143,12 @@ public:
     QLineEdit* Databasename = nullptr;
     QLineEdit* SettingsPath = nullptr;
     QLineEdit* LibrariesPath = nullptr;
+    QPushButton* bntBrowseEditor = nullptr;       // the "..." buttons of the boxes above
+    QPushButton* btnWebBrowser = nullptr;
+    QPushButton* btnBrowsePDFViewer = nullptr;
+    QPushButton* BrowseDatabaseName = nullptr;
+    QPushButton* BrowseSettingsFileDir = nullptr;
+    QPushButton* Command4 = nullptr;
     QGroupBox* StartUpTab = nullptr;
     std::array<QRadioButton*, 2> StartUp{};        // (0) "Parts List", (1) "Selector"
     QLineEdit* FitName = nullptr;
