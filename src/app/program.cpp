@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "database/librarytables.h"
+#include "database/partinfo.h"
 #include "database/partsearch.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ void wireSelector(Selector& s)
     s.hooks.ShowAssociationsPanel = [&s] { ShowAssociationsPanel(s); };
     s.hooks.RefreshAssocGrid = [&s] { RefreshAssocGrid(s); };
     s.hooks.ReadSelectedPart = [&s] { ReadSelectedPart(s); };
+    connectPartInfo(s);
 }
 
 void applyProgramFont()
