@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "database/librarytables.h"
+#include "database/maintenance.h"
 #include "database/partinfo.h"
 #include "database/partsearch.h"
 
@@ -17,6 +18,7 @@ void wireSelector(Selector& s)
     s.hooks.RefreshAssocGrid = [&s] { RefreshAssocGrid(s); };
     s.hooks.ReadSelectedPart = [&s] { ReadSelectedPart(s); };
     connectPartInfo(s);
+    new LibraryMaintenance(s);  // a child of the window
 }
 
 void applyProgramFont()
