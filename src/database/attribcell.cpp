@@ -10,7 +10,6 @@ namespace hexlet {
 AttribCell::AttribCell(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmAttribCell"));
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::red);
     setPalette(pal);

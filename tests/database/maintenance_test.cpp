@@ -151,11 +151,10 @@ TEST(DeleteLibrary, TheLibraryChosenOnTheSelectorPanelIsRefused)
             f.s->TableListCombo->setCurrentIndex(-1);
         f.p.dialogs.answerMessage(Answer::Ok);
         QTest::mouseClick(f.m.btnDeleteTable, Qt::LeftButton);
-        const ShownDialog& d = f.only();
-        EXPECT_EQ(d.text, QStringLiteral("Cannot delete active table. Select another table\n"
-                                         "on the main form and then try again"));
-        EXPECT_EQ(d.title, QStringLiteral("Error"));
-        EXPECT_EQ(d.icon, MessageIcon::Critical);
+        expectMessage(f.only(),
+                      QStringLiteral("Cannot delete active table. Select another table\n"
+                                     "on the main form and then try again"),
+                      QStringLiteral("Error"), MessageIcon::Critical);
         EXPECT_TRUE(f.has(kResistors));
         // The lists are reconnected as after any "Delete library".
         EXPECT_EQ(Selector::chosenText(f.s->PartType), QString());
@@ -178,11 +177,8 @@ TEST(DeleteLibrary, AskedFirstAndTheListRefreshedWhateverTheAnswer)
     f.s->TableListCombo->addItem(QStringLiteral("stale"));
     f.p.dialogs.answerMessage(Answer::No);
     QTest::mouseClick(f.m.btnDeleteTable, Qt::LeftButton);
-    const ShownDialog& d = f.only();
-    EXPECT_EQ(d.text, QStringLiteral("Confirm deletion of database table 'Caps'\nand all of its contents"));
-    EXPECT_EQ(d.title, QStringLiteral("Confirm Table Deletion"));
-    EXPECT_EQ(d.icon, MessageIcon::Exclamation);
-    EXPECT_EQ(d.buttons, MessageButtons::YesNo);
+    expectMessage(f.only(), QStringLiteral("Confirm deletion of database table 'Caps'\nand all of its contents"),
+                  QStringLiteral("Confirm Table Deletion"), MessageIcon::Exclamation, MessageButtons::YesNo);
     EXPECT_TRUE(f.has(kCaps));
     EXPECT_EQ(items(f.s->TableListCombo), (QStringList{"Caps", "Resistors"}));
 
@@ -215,9 +211,7 @@ TEST(DeleteLibrary, AHeldTableIsNotDeleted)
         f.p.dialogs.answerMessage(Answer::Ok);
         QTest::mouseClick(f.m.btnDeleteTable, Qt::LeftButton);
         ASSERT_EQ(f.p.dialogs.shown().size(), 2u) << otherSeat;
-        EXPECT_EQ(f.p.dialogs.shown()[1].text, kLockMessage);
-        EXPECT_EQ(f.p.dialogs.shown()[1].title, QStringLiteral("File Access Error"));
-        EXPECT_EQ(f.p.dialogs.shown()[1].icon, MessageIcon::Critical);
+        expectMessage(f.p.dialogs.shown()[1], kLockMessage, QStringLiteral("File Access Error"), MessageIcon::Critical);
         EXPECT_TRUE(f.has(kCaps)) << otherSeat;
         // The table list is not refreshed after the failure.
         EXPECT_TRUE(items(f.s->TableListCombo).contains(QStringLiteral("kept")));
@@ -322,11 +316,8 @@ TEST(CompactAndBackup, CancelChangesNothing)
     const QByteArray before = f.p.dir.read(QStringLiteral("bwhex.mdb"));
     f.p.dialogs.answerMessage(Answer::Cancel);
     QTest::mouseClick(f.m.CompactDatabase, Qt::LeftButton);
-    const ShownDialog& d = f.only();
-    EXPECT_EQ(d.text, QStringLiteral("Please ensure all users are logged off!"));
-    EXPECT_EQ(d.title, QStringLiteral("Close Database"));
-    EXPECT_EQ(d.icon, MessageIcon::None);
-    EXPECT_EQ(d.buttons, MessageButtons::OkCancel);
+    expectMessage(f.only(), QStringLiteral("Please ensure all users are logged off!"), QStringLiteral("Close Database"),
+                  MessageIcon::None, MessageButtons::OkCancel);
     EXPECT_TRUE(f.s->isVisible());
     EXPECT_TRUE(f.db().isOpen());
     EXPECT_FALSE(f.p.dir.exists(QStringLiteral("bwhex.mds")));
@@ -349,10 +340,10 @@ TEST(CompactAndBackup, CompactsIntoTheBackupPutsItInPlaceAndEnds)
     QTest::mouseClick(f.m.CompactDatabase, Qt::LeftButton);
     ASSERT_EQ(f.p.dialogs.shown().size(), 2u);
     const QString backup = f.p.dir.file(QStringLiteral("bwhex.mds"));
-    EXPECT_EQ(f.p.dialogs.shown()[1].text, QStringLiteral("The engineering database has been backed up to: \n") + backup +
-                                                QStringLiteral("\n\nPlease restart the program now"));
-    EXPECT_EQ(f.p.dialogs.shown()[1].title, QStringLiteral("Compress and Backup Operation Complete"));
-    EXPECT_EQ(f.p.dialogs.shown()[1].icon, MessageIcon::Information);
+    expectMessage(f.p.dialogs.shown()[1],
+                  QStringLiteral("The engineering database has been backed up to: \n") + backup +
+                      QStringLiteral("\n\nPlease restart the program now"),
+                  QStringLiteral("Compress and Backup Operation Complete"), MessageIcon::Information);
     EXPECT_FALSE(f.s->isVisible()) << "the program ends";
     EXPECT_FALSE(f.db().isOpen());
 
@@ -399,9 +390,8 @@ TEST(CompactAndBackup, AFailureLeavesTheDatabaseIntactAndStillEnds)
         }
         QSqlDatabase::removeDatabase(QStringLiteral("writing-seat"));
         ASSERT_EQ(f.p.dialogs.shown().size(), 2u);
-        EXPECT_EQ(f.p.dialogs.shown()[1].text, failure);
-        EXPECT_EQ(f.p.dialogs.shown()[1].title, QStringLiteral("Could not complete operation"));
-        EXPECT_EQ(f.p.dialogs.shown()[1].icon, MessageIcon::Information);
+        expectMessage(f.p.dialogs.shown()[1], failure, QStringLiteral("Could not complete operation"),
+                      MessageIcon::Information);
         EXPECT_FALSE(f.s->isVisible());
         EXPECT_EQ(f.p.dir.read(QStringLiteral("bwhex.mdb")), before);
         EngineDb reopened;

@@ -147,11 +147,10 @@ TEST(PartInformation, NothingSelectedOrNoLibraryChosenShowsNoWindow)
         f.p.dialogs.answerMessage(Answer::Ok);
         QTest::mouseClick(f.s->GetMoreInfoButton, Qt::LeftButton);
         ASSERT_EQ(f.p.dialogs.shown().size(), 1u);
-        EXPECT_EQ(f.p.dialogs.shown()[0].text,
-                  QStringLiteral("Sorry, cannot show More Info as a result of a Search All operation\n\n"
-                                 "Please select a Library name then try again"));
-        EXPECT_EQ(f.p.dialogs.shown()[0].title, QString());
-        EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::Information);
+        expectMessage(f.p.dialogs.shown()[0],
+                      QStringLiteral("Sorry, cannot show More Info as a result of a Search All operation\n\n"
+                                     "Please select a Library name then try again"),
+                      QString(), MessageIcon::Information);
         MoreInfo* w = MoreInfo::find(*f.s);
         EXPECT_TRUE(!w || !w->isVisible());
     }
@@ -246,10 +245,9 @@ TEST(PartInformation, ARefusedValueSavesNoneOfTheStandardFields)
         f.p.dialogs.answerMessage(Answer::Ok);
         QTest::mouseClick(w.UpdatePartButton, Qt::LeftButton);
         ASSERT_EQ(f.p.dialogs.shown().size(), 1u) << c.text;
-        EXPECT_EQ(f.p.dialogs.shown()[0].text,
-                  QStringLiteral("An error occurred updating the Part Information, please try again"));
-        EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Data Access Error"));
-        EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::Information);
+        expectMessage(f.p.dialogs.shown()[0],
+                      QStringLiteral("An error occurred updating the Part Information, please try again"),
+                      QStringLiteral("Data Access Error"), MessageIcon::Information);
         EXPECT_EQ(f.stored(kResistors, QStringLiteral("R1"), QStringLiteral("Part_Number")).toString(),
                   QStringLiteral("PN-1"))
             << c.text;
@@ -388,9 +386,7 @@ TEST(PartInformation, OpenReportsAProgramThatCannotStartAndOnlyHintsForOther)
         f.p.dialogs.answerMessage(Answer::Ok);
         QTest::mouseClick(w.Command2, Qt::LeftButton);
         ASSERT_EQ(f.p.dialogs.shown().size(), 1u) << c.text;
-        EXPECT_EQ(f.p.dialogs.shown()[0].text, QString::fromLatin1(c.text));
-        EXPECT_EQ(f.p.dialogs.shown()[0].title, QString::fromLatin1(c.title));
-        EXPECT_EQ(f.p.dialogs.shown()[0].icon, c.icon);
+        expectMessage(f.p.dialogs.shown()[0], QString::fromLatin1(c.text), QString::fromLatin1(c.title), c.icon);
         EXPECT_EQ(f.p.launcher.launches.size(), c.option == 2 ? 0u : 1u);
     }
     // An empty source opens nothing and says nothing.
@@ -503,9 +499,8 @@ TEST(NewPartWindow, NeedsALibraryChosenOnTheAssociationsPanel)
     f.p.dialogs.answerMessage(Answer::Ok);
     ShowPartInfo(*f.s, false);
     ASSERT_EQ(f.p.dialogs.shown().size(), 1u);
-    EXPECT_EQ(f.p.dialogs.shown()[0].text, QStringLiteral("You must select a Library before adding new Parts"));
-    EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Selection Error"));
-    EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::Information);
+    expectMessage(f.p.dialogs.shown()[0], QStringLiteral("You must select a Library before adding new Parts"),
+                  QStringLiteral("Selection Error"), MessageIcon::Information);
     EXPECT_EQ(MoreInfo::find(*f.s), nullptr);
 }
 

@@ -11,6 +11,17 @@
 
 namespace hexlet::test {
 
+// One message box as shown: its text, title, icon and buttons.
+inline void expectMessage(const ShownDialog& d, const QString& text, const QString& title, MessageIcon icon,
+                          MessageButtons buttons = MessageButtons::Ok)
+{
+    EXPECT_EQ(d.kind, ShownDialog::Kind::Message);
+    EXPECT_EQ(d.text, text);
+    EXPECT_EQ(d.title, title);
+    EXPECT_EQ(d.icon, icon);
+    EXPECT_EQ(d.buttons, buttons);
+}
+
 struct PartsFixture {
     PartsFixture()
     {
