@@ -1,6 +1,7 @@
 #include "database/partinfo.h"
 
 #include "database/attribcell.h"
+#include "database/partinsert.h"
 #include "database/partsearch.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
@@ -343,8 +344,7 @@ void MoreInfo::build()
     connect(CloseInfoForm, &QPushButton::clicked, this, [this] { unload(); });
     connect(UpdatePartButton, &QPushButton::clicked, this, [this] { UpdatePartAndRefresh(*this); });
     connect(AddNewPartButton, &QPushButton::clicked, this, [this] {
-        if (InsertNewPart)
-            InsertNewPart(*this);
+        InsertNewPart(*this);
         if (s_.state().DatabaseReady)
             SearchParts(s_, false);
         hide();

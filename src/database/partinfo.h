@@ -11,7 +11,6 @@
 #include <QVariant>
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -81,9 +80,6 @@ public:
 
     // True once the attribute cell editor has been opened since the window was set up.
     bool AttributesEdited = false;
-    // Adds the part the boxes describe to the library chosen on the Associations panel; the part insertion
-    // fills it in. "Add New" then searches again and hides the window.
-    std::function<void(MoreInfo&)> InsertNewPart;
 
     QLineEdit* infPartName = nullptr;
     QLineEdit* infPartNumber = nullptr;

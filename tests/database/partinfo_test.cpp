@@ -535,7 +535,7 @@ TEST(NewPartWindow, StartsFromTheSelectedPartTheFirstRecordOrNothing)
     EXPECT_TRUE(f.p.dialogs.shown().empty());
 }
 
-TEST(NewPartWindow, AddNewInsertsThenHidesTheWindowAndNeverWritesTheTemplate)
+TEST(NewPartWindow, AddNewHidesTheWindowAndNeverWritesTheTemplate)
 {
     PartInfo f;
     ShowAssociationsPanel(*f.s);
@@ -544,12 +544,9 @@ TEST(NewPartWindow, AddNewInsertsThenHidesTheWindowAndNeverWritesTheTemplate)
     ShowPartInfo(*f.s, false);
     MoreInfo* w = MoreInfo::find(*f.s);
     ASSERT_TRUE(w);
-    QStringList inserted;
-    w->InsertNewPart = [&](MoreInfo& window) { inserted << window.infPartName->text(); };
     w->infPartName->setText(QStringLiteral("R100"));
     w->infPartNumber->setText(QStringLiteral("PN-100"));
     QTest::mouseClick(w->AddNewPartButton, Qt::LeftButton);
-    EXPECT_EQ(inserted, QStringList{QStringLiteral("R100")});
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(MoreInfo::find(*f.s), w) << "hidden, not unloaded";
     EXPECT_EQ(f.stored(kResistors, QStringLiteral("R1"), QStringLiteral("Part_Number")).toString(),
