@@ -1,6 +1,8 @@
 #include "app/program.h"
 
 #include "database/librarytables.h"
+#include "database/maintenance.h"
+#include "database/partinfo.h"
 #include "database/partsearch.h"
 
 #include <QApplication>
@@ -16,6 +18,8 @@ void wireSelector(Selector& s)
     s.hooks.RefreshAssocGrid = [&s] { RefreshAssocGrid(s); };
     s.hooks.ReadSelectedPart = [&s] { ReadSelectedPart(s); };
     connectSearchPanel(s);
+    connectPartInfo(s);
+    new LibraryMaintenance(s);  // a child of the window
 }
 
 void applyProgramFont()

@@ -74,7 +74,7 @@ void dataAccessError(Selector& s, const QString& text)
     s.dialogs().message(text, QStringLiteral("Data Access Error"), MessageIcon::Critical);
 }
 
-bool libraryChosen(const Selector& s) { return s.PartType->currentRow() >= 0; }
+bool libraryChosen(const Selector& s) { return !Selector::chosenText(s.PartType).isEmpty(); }
 
 struct Criterion {
     QString field;
@@ -302,7 +302,7 @@ void LinkLibraryTable(Selector& s, bool allLibraries)
     if (allLibraries || !libraryChosen(s))
         st.LibraryTableName = s.PartType->count() > 1 ? s.PartType->item(1)->text() : QString();
     else
-        st.LibraryTableName = s.PartType->currentItem()->text();
+        st.LibraryTableName = Selector::chosenText(s.PartType);
     const QString name = st.LibraryTableName;
     for (QComboBox* combo : s.FieldCombo)
         combo->clear();
@@ -399,7 +399,7 @@ void DeletePart(Selector& s)
                             QStringLiteral("Processing Error"), MessageIcon::Information);
         return;
     }
-    st.LibraryTableName = s.PartType->currentItem()->text();
+    st.LibraryTableName = Selector::chosenText(s.PartType);
     const auto unable = [&] {
         s.dialogs().message(QStringLiteral("Unable to delete record"), QStringLiteral("Access Error"),
                             MessageIcon::Critical);

@@ -7,6 +7,7 @@
 #include "platform/systemformat.h"
 #include "platform/twips.h"
 #include "shell/controlfileio.h"
+#include "shell/controls.h"
 #include "shell/preferences.h"
 #include "shell/statuspanels.h"
 
@@ -40,6 +41,8 @@
 
 namespace hexlet {
 
+using namespace controls;
+
 QString makerWebAddress() { return QStringLiteral(HEXLET_MAKER_WEB_ADDRESS); }
 
 namespace {
@@ -56,59 +59,6 @@ constexpr int kStatusHeight = 330;
 constexpr int kWindowHeight = kStatusTop + kStatusHeight;
 constexpr int kSb2Panel1 = 1500;
 constexpr int kSb2Panel2 = 1320;
-
-template <typename W>
-W* named(W* w, const QString& name, const QString& tip = {})
-{
-    w->setObjectName(name);
-    if (!tip.isEmpty())
-        w->setToolTip(tip);
-    return w;
-}
-
-QLabel* label(QWidget* parent, const QString& text, int l, int t, int w, int h, bool bold = false)
-{
-    auto* lb = new QLabel(text, parent);
-    place(lb, l, t, w, h);
-    if (bold) {
-        QFont f = lb->font();
-        f.setBold(true);
-        lb->setFont(f);
-    }
-    return lb;
-}
-
-QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& text, const QString& tip, int l, int t,
-                    int w, int h)
-{
-    auto* e = named(new QLineEdit(text, parent), name ? QString::fromLatin1(name) : QString(), tip);
-    place(e, l, t, w, h);
-    return e;
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, bool ticked, const QString& tip,
-                    int l, int t, int w, int h)
-{
-    auto* c = named(new QCheckBox(caption, parent), QString::fromLatin1(name), tip);
-    c->setChecked(ticked);
-    place(c, l, t, w, h);
-    return c;
-}
-
-QRadioButton* option(QWidget* parent, const QString& name, const QString& caption, const QString& tip, int l,
-                     int t, int w, int h)
-{
-    auto* r = named(new QRadioButton(caption, parent), name, tip);
-    place(r, l, t, w, h);
-    return r;
-}
-
-QGroupBox* groupBox(QWidget* parent, const char* name, const QString& caption, int l, int t, int w, int h)
-{
-    auto* g = named(new QGroupBox(caption, parent), QString::fromLatin1(name));
-    place(g, l, t, w, h);
-    return g;
-}
 
 // Two option buttons that exclude each other, apart from any other options of their parent.
 void pair(QWidget* parent, QRadioButton* first, QRadioButton* second)
@@ -585,6 +535,12 @@ void Selector::setCheckValue(QCheckBox* box, int value)
     box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
+QString Selector::chosenText(const QListWidget* list)
+{
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
 void Selector::Load()
 {
     state_.HelpTopic = 1;
@@ -694,9 +650,11 @@ void Selector::tabMain_Click()
     }
 }
 
-void Selector::HelpPreferences_Click()
+void Selector::HelpPreferences_Click() { openHelp(state_.HelpTopic); }
+
+void Selector::openHelp(int topic)
 {
-    const QStringList args{QStringLiteral("-N%1").arg(state_.HelpTopic), folder().filePath(QStringLiteral("bwhex.hlp"))};
+    const QStringList args{QStringLiteral("-N%1").arg(topic), folder().filePath(QStringLiteral("bwhex.hlp"))};
     if (!launcher().start(QStringLiteral("winhlp32"), args))
         dialogs().message(QStringLiteral("An error occurred trying to open the Help file"), QStringLiteral("File Error"),
                           MessageIcon::Information);

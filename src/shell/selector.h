@@ -75,10 +75,14 @@ public:
     void bringToFront(QFrame* panel);
     QFrame* frontPanel() const;
     void HelpPreferences_Click();
+    // Starts the help viewer on `topic` of the help file; reports a viewer that cannot be started.
+    void openHelp(int topic);
 
     // Check box values as the program stores them: 0 clear, 1 ticked, 2 greyed.
     static int checkValue(const QCheckBox* box);
     static void setCheckValue(QCheckBox* box, int value);
+    // The text of the entry chosen in a list box; empty when none is chosen.
+    static QString chosenText(const QListWidget* list);
 
     // Window frame.
     QTabBar* tabMain = nullptr;

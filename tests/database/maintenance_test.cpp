@@ -1,0 +1,412 @@
+// Library table and field maintenance on the Import/Export panel, and compacting the database into its backup.
+
+#include "database/maintenance.h"
+#include "partsfixture.h"
+#include "widgetitems.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace hexlet;
+using namespace hexlet::test;
+
+namespace {
+
+const QString kResistors = QStringLiteral("Resistors");
+const QString kCaps = QStringLiteral("Caps");
+
+struct Maintenance : PartsFixture {
+    Maintenance() : m(*LibraryMaintenance::of(*s)) { RefreshTableList(*s); }
+
+    // Chooses `name` in TableListCombo as the user does, which lists its fields.
+    void chooseTable(const QString& name)
+    {
+        QComboBox* combo = s->TableListCombo;
+        const int i = combo->findText(name);
+        ASSERT_GE(i, 0) << name.toStdString();
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+    bool has(const QString& table) { return db().hasTable(table); }
+    QStringList fieldsOf(const QString& table) { return db().table(table)->fieldNames(); }
+    const ShownDialog& only()
+    {
+        EXPECT_EQ(p.dialogs.shown().size(), 1u);
+        static const ShownDialog none{};
+        return p.dialogs.shown().empty() ? none : p.dialogs.shown()[0];
+    }
+
+    LibraryMaintenance& m;
+};
+
+// Holds `table` of `database` open from a second process, as another seat would, until it is destroyed.
+struct OtherSeat {
+    OtherSeat(const QString& database, const QString& table)
+    {
+        process.start(QStringLiteral(HEXLET_HOLD_HELPER), {database, table});
+        EXPECT_TRUE(process.waitForStarted());
+        QByteArray out;
+        while (!out.contains("held\n") && process.waitForReadyRead(30000))
+            out += process.readAllStandardOutput();
+        EXPECT_TRUE(out.contains("held\n")) << process.readAllStandardError().toStdString();
+    }
+    ~OtherSeat()
+    {
+        process.closeWriteChannel();
+        process.waitForFinished(30000);
+    }
+    QProcess process;
+};
+
+const QString kLockMessage = QStringLiteral("File locking error, table can not be deleted. Please ensure all \n"
+                                            " users are logged off then restart the application and try again.");
+
+}  // namespace
+
+TEST(LibraryMaintenance, ControlsStandInTheLibrariesFrameAndTheExternalFrameIsDisabled)
+{
+    Maintenance f;
+    for (const char* name : {"btnDeleteTable", "AddNewTableButton", "NewTableName", "lstFields", "btnDeleteField",
+                             "btnCreateField", "NewFieldName"}) {
+        QWidget* w = f.s->Libraries->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_TRUE(w) << name;
+        EXPECT_TRUE(w->isEnabled()) << name;
+    }
+    EXPECT_EQ(f.m.btnDeleteTable->text(), QStringLiteral("Delete library"));
+    EXPECT_EQ(f.m.btnDeleteTable->toolTip(),
+              QStringLiteral("Delete the selected Library table (you will be prompted to Confirm this action)"));
+    EXPECT_EQ(f.m.CompactDatabase->parentWidget(), f.s->fraDataIOForm);
+    EXPECT_EQ(f.m.CompactDatabase->text(), QStringLiteral("Compact and Backup Database"));
+
+    EXPECT_EQ(f.m.MRP->title(), QStringLiteral("External Data source "));
+    EXPECT_FALSE(f.m.MRP->isEnabled());
+    for (const char* name : {"SourceFile", "btnBrowseDataSourceFile", "DataFormat(0)", "DataFormat(1)", "DataFormat(2)",
+                             "btnProcessDataFile", "chkUseFormatMap", "btnCreateMapFile", "btnEditMapFile",
+                             "MapFileName", "btnBrowseMapFile"}) {
+        QWidget* w = f.m.MRP->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_TRUE(w) << name;
+        EXPECT_FALSE(w->isEnabled()) << name;
+    }
+    EXPECT_TRUE(f.m.MRP->findChild<QRadioButton*>(QStringLiteral("DataFormat(2)"))->isChecked());
+}
+
+TEST(AddNewLibraryTable, ValidatesCreatesAndReconnects)
+{
+    Maintenance f;
+    f.choose(f.s->PartType, kCaps);
+    f.m.NewTableName->setText(QStringLiteral("New Lib"));
+    f.p.dialogs.answerInput(QStringLiteral("NewLib"));
+    QTest::mouseClick(f.m.AddNewTableButton, Qt::LeftButton);
+    ASSERT_EQ(f.p.dialogs.shown().size(), 1u);
+    EXPECT_EQ(f.p.dialogs.shown()[0].text,
+              QStringLiteral("Edit or enter the new table name. You cannot use characters &, -"));
+    EXPECT_TRUE(f.has(QStringLiteral("NewLib")));
+    // Relisted with no library chosen; the name box keeps its text; the Import/Export list is not refreshed.
+    EXPECT_EQ(items(f.s->PartType), (QStringList{"Caps", "NewLib", "Resistors"}));
+    EXPECT_EQ(Selector::chosenText(f.s->PartType), QString());
+    EXPECT_EQ(f.m.NewTableName->text(), QStringLiteral("New Lib"));
+    EXPECT_EQ(items(f.s->TableListCombo), (QStringList{"Caps", "Resistors"}));
+
+    f.p.dialogs.clear();
+    f.m.NewTableName->setText(QStringLiteral("CAPS"));
+    f.p.dialogs.answerMessage(Answer::Ok);
+    QTest::mouseClick(f.m.AddNewTableButton, Qt::LeftButton);
+    EXPECT_EQ(f.only().text, QStringLiteral("Table already exists"));
+
+    // Cancel gives the empty name, which cannot be created.
+    f.p.dialogs.clear();
+    f.m.NewTableName->setText(QStringLiteral("a-b"));
+    f.p.dialogs.answerInput(std::nullopt);
+    f.p.dialogs.answerMessage(Answer::Ok);
+    QTest::mouseClick(f.m.AddNewTableButton, Qt::LeftButton);
+    ASSERT_EQ(f.p.dialogs.shown().size(), 2u);
+    EXPECT_TRUE(f.p.dialogs.shown()[1].text.startsWith(QStringLiteral("Unable to create new library")));
+}
+
+TEST(DeleteLibrary, TheLibraryChosenOnTheSelectorPanelIsRefused)
+{
+    const struct {
+        const char* partType;     // chosen on the Selector panel; "" none
+        const char* tableList;    // chosen in TableListCombo; "" none
+    } cases[] = {{"Resistors", "Resistors"}, {"", ""}};
+    for (const auto& c : cases) {
+        Maintenance f;
+        f.s->PartType->setCurrentRow(-1);
+        if (*c.partType)
+            f.choose(f.s->PartType, QString::fromLatin1(c.partType));
+        if (*c.tableList)
+            f.chooseTable(QString::fromLatin1(c.tableList));
+        else
+            f.s->TableListCombo->setCurrentIndex(-1);
+        f.p.dialogs.answerMessage(Answer::Ok);
+        QTest::mouseClick(f.m.btnDeleteTable, Qt::LeftButton);
+        expectMessage(f.only(),
+                      QStringLiteral("Cannot delete active table. Select another table\n"
+                                     "on the main form and then try again"),
+                      QStringLiteral("Error"), MessageIcon::Critical);
+        EXPECT_TRUE(f.has(kResistors));
+        // The lists are reconnected as after any "Delete library".
+        EXPECT_EQ(Selector::chosenText(f.s->PartType), QString());
+    }
+}
+
+TEST(DeleteLibrary, AskedFirstAndTheListRefreshedWhateverTheAnswer)
+{
+    Maintenance f;
+    f.choose(f.s->PartType, kResistors);
+    f.s->TableListCombo->setCurrentIndex(-1);
+    f.p.dialogs.answerMessage(Answer::Ok);
+    QTest::mouseClick(f.m.btnDeleteTable, Qt::LeftButton);
+    EXPECT_EQ(f.only().text, QStringLiteral("No Library name selected"));
+    EXPECT_EQ(f.only().title, QStringLiteral("Library Selection Error"));
+
+    f.p.dialogs.clear();
+    f.choose(f.s->PartType, kResistors);
+    f.chooseTable(kCaps);
+    f.s->TableListCombo->addItem(QStringLiteral("stale"));
+    f.p.dialogs.answerMessage(Answer::No);
+    QTest::mouseClick(f.m.btnDeleteTable, Qt::LeftButton);
+    expectMessage(f.only(), QStringLiteral("Confirm deletion of database table 'Caps'\nand all of its contents"),
+                  QStringLiteral("Confirm Table Deletion"), MessageIcon::Exclamation, MessageButtons::YesNo);
+    EXPECT_TRUE(f.has(kCaps));
+    EXPECT_EQ(items(f.s->TableListCombo), (QStringList{"Caps", "Resistors"}));
+
+    f.p.dialogs.clear();
+    f.addPart(kCaps, QStringLiteral("C1"));
+    f.chooseTable(kCaps);
+    f.p.dialogs.answerMessage(Answer::Yes);
+    QTest::mouseClick(f.m.btnDeleteTable, Qt::LeftButton);
+    EXPECT_FALSE(f.has(kCaps));
+    EXPECT_EQ(items(f.s->TableListCombo), QStringList{kResistors});
+    EXPECT_EQ(items(f.s->PartType), QStringList{kResistors});
+}
+
+TEST(DeleteLibrary, AHeldTableIsNotDeleted)
+{
+    // Held by another seat, or by this seat (as whatever shows the table's rows holds it).
+    for (bool otherSeat : {true, false}) {
+        Maintenance f;
+        f.db().setLockWaitMs(200);
+        std::optional<OtherSeat> seat;
+        TableHold mine;
+        if (otherSeat)
+            seat.emplace(f.path, kCaps);
+        else
+            mine = f.db().hold(kCaps);
+        f.choose(f.s->PartType, kResistors);
+        f.chooseTable(kCaps);
+        f.s->TableListCombo->addItem(QStringLiteral("kept"));
+        f.p.dialogs.answerMessage(Answer::Yes);
+        f.p.dialogs.answerMessage(Answer::Ok);
+        QTest::mouseClick(f.m.btnDeleteTable, Qt::LeftButton);
+        ASSERT_EQ(f.p.dialogs.shown().size(), 2u) << otherSeat;
+        expectMessage(f.p.dialogs.shown()[1], kLockMessage, QStringLiteral("File Access Error"), MessageIcon::Critical);
+        EXPECT_TRUE(f.has(kCaps)) << otherSeat;
+        // The table list is not refreshed after the failure.
+        EXPECT_TRUE(items(f.s->TableListCombo).contains(QStringLiteral("kept")));
+    }
+}
+
+TEST(LibraryFields, ChoosingATableListsItsAttributeFields)
+{
+    Maintenance f;
+    f.chooseTable(kResistors);
+    EXPECT_EQ(items(f.m.lstFields), (QStringList{"Value", "Tolerance", "Power"}));
+    f.chooseTable(kCaps);
+    EXPECT_TRUE(items(f.m.lstFields).isEmpty()) << "the sixteen standard fields are never listed";
+
+    f.m.lstFields->addItem(QStringLiteral("old"));
+    f.s->TableListCombo->setEditText(QStringLiteral("NoSuchTable"));
+    f.p.dialogs.answerMessage(Answer::Ok);
+    f.m.ListLibraryFields();
+    EXPECT_EQ(f.only().text, QStringLiteral("Could not refresh the list of fields in the selected library\n"
+                                            "Please reselect"));
+    EXPECT_EQ(f.only().title, QStringLiteral("Error Accessing Field List"));
+    EXPECT_TRUE(items(f.m.lstFields).isEmpty());
+}
+
+TEST(LibraryFields, AddNewAddsATextFieldAndRelists)
+{
+    Maintenance f;
+    f.addPart(kResistors, QStringLiteral("R1"));
+    f.chooseTable(kResistors);
+    f.m.NewFieldName->setText(QStringLiteral("Max Power"));
+    QTest::mouseClick(f.m.btnCreateField, Qt::LeftButton);
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+    EXPECT_EQ(items(f.m.lstFields), (QStringList{"Value", "Tolerance", "Power", "Max Power"}));
+    EXPECT_EQ(f.m.NewFieldName->text(), QString());
+    const std::optional<TableDef> def = f.db().table(kResistors);
+    EXPECT_EQ(def->fields.last().type, FieldType::Text);
+
+    // An empty name adds nothing and only relists.
+    f.m.lstFields->clear();
+    QTest::mouseClick(f.m.btnCreateField, Qt::LeftButton);
+    EXPECT_EQ(f.m.lstFields->count(), 4);
+    EXPECT_EQ(f.fieldsOf(kResistors).size(), 20);
+}
+
+TEST(LibraryFields, AddNewRefusalsQuoteBothNames)
+{
+    const struct {
+        const char* table;
+        const char* field;
+    } cases[] = {{"Resistors", "POWER"}, {"NoSuchTable", "Extra"}, {"Resistors", "bad.name"}};
+    for (const auto& c : cases) {
+        Maintenance f;
+        f.chooseTable(kResistors);
+        f.s->TableListCombo->setEditText(QString::fromLatin1(c.table));
+        f.m.NewFieldName->setText(QString::fromLatin1(c.field));
+        f.p.dialogs.answerMessage(Answer::Ok);
+        QTest::mouseClick(f.m.btnCreateField, Qt::LeftButton);
+        const ShownDialog& d = f.only();
+        EXPECT_EQ(d.text, QStringLiteral("Sorry, the field name '%1' could not be added to the '%2' library\n"
+                                         "Please check that the field name has not already been defined \n"
+                                         "and that the library is not selected in the Selector panel")
+                              .arg(QString::fromLatin1(c.field), QString::fromLatin1(c.table)));
+        EXPECT_EQ(d.title, QStringLiteral("Add Field Error"));
+        EXPECT_EQ(f.m.NewFieldName->text(), QString::fromLatin1(c.field));
+        EXPECT_EQ(f.fieldsOf(kResistors).size(), 19) << c.field;
+        EXPECT_EQ(items(f.m.lstFields), (QStringList{"Value", "Tolerance", "Power"}));
+    }
+}
+
+TEST(LibraryFields, DeleteFieldDropsTheChosenField)
+{
+    Maintenance f;
+    f.addPart(kResistors, {{"Part_Name", "R1"}, {"Tolerance", "5%"}});
+    f.chooseTable(kResistors);
+    f.p.dialogs.answerMessage(Answer::Ok);
+    QTest::mouseClick(f.m.btnDeleteField, Qt::LeftButton);
+    EXPECT_EQ(f.only().text, QStringLiteral("Could not delete the specified field\n"
+                                            "Please ensure the table is not locked or being accessed by another user"));
+    EXPECT_EQ(f.only().title, QStringLiteral("Delete Field Error"));
+    EXPECT_EQ(f.fieldsOf(kResistors).size(), 19);
+
+    f.p.dialogs.clear();
+    f.m.lstFields->setCurrentRow(1);
+    QTest::mouseClick(f.m.btnDeleteField, Qt::LeftButton);
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+    EXPECT_FALSE(f.fieldsOf(kResistors).contains(QStringLiteral("Tolerance")));
+    EXPECT_EQ(items(f.m.lstFields), (QStringList{"Value", "Power"}));
+    EXPECT_EQ(f.stored(kResistors, QStringLiteral("R1"), QStringLiteral("Part_Name")).toString(), QStringLiteral("R1"));
+}
+
+TEST(BackupFileName, ReplacesTheLastThreeCharacters)
+{
+    EXPECT_EQ(backupFileName(QStringLiteral("/data/bwhex.mdb")), QStringLiteral("/data/bwhex.mds"));
+    EXPECT_EQ(backupFileName(QStringLiteral("/data/parts.sqlite")), QStringLiteral("/data/parts.sqlmds"));
+    EXPECT_EQ(backupFileName(QStringLiteral("/data/parts.db")), QStringLiteral("/data/partsmds"));
+}
+
+TEST(CompactAndBackup, CancelChangesNothing)
+{
+    Maintenance f;
+    f.s->show();
+    const QByteArray before = f.p.dir.read(QStringLiteral("bwhex.mdb"));
+    f.p.dialogs.answerMessage(Answer::Cancel);
+    QTest::mouseClick(f.m.CompactDatabase, Qt::LeftButton);
+    expectMessage(f.only(), QStringLiteral("Please ensure all users are logged off!"), QStringLiteral("Close Database"),
+                  MessageIcon::None, MessageButtons::OkCancel);
+    EXPECT_TRUE(f.s->isVisible());
+    EXPECT_TRUE(f.db().isOpen());
+    EXPECT_FALSE(f.p.dir.exists(QStringLiteral("bwhex.mds")));
+    EXPECT_EQ(f.p.dir.read(QStringLiteral("bwhex.mdb")), before);
+}
+
+TEST(CompactAndBackup, CompactsIntoTheBackupPutsItInPlaceAndEnds)
+{
+    Maintenance f;
+    for (int i = 0; i < 300; ++i)
+        f.addPart(kResistors, {{"Part_Name", QStringLiteral("R%1").arg(i)}, {"Notes", QString(200, QLatin1Char('n'))}});
+    f.addPart(kCaps, QStringLiteral("C1"));
+    ASSERT_TRUE(f.db().exec(QStringLiteral("DELETE FROM Resistors WHERE Part_Name <> 'R7'")));
+    const qint64 sizeBefore = QFile(f.path).size();
+    f.p.dir.write(QStringLiteral("bwhex.mds"), "an old backup");
+    f.s->show();
+
+    f.p.dialogs.answerMessage(Answer::Ok);
+    f.p.dialogs.answerMessage(Answer::Ok);
+    QTest::mouseClick(f.m.CompactDatabase, Qt::LeftButton);
+    ASSERT_EQ(f.p.dialogs.shown().size(), 2u);
+    const QString backup = f.p.dir.file(QStringLiteral("bwhex.mds"));
+    expectMessage(f.p.dialogs.shown()[1],
+                  QStringLiteral("The engineering database has been backed up to: \n") + backup +
+                      QStringLiteral("\n\nPlease restart the program now"),
+                  QStringLiteral("Compress and Backup Operation Complete"), MessageIcon::Information);
+    EXPECT_FALSE(f.s->isVisible()) << "the program ends";
+    EXPECT_FALSE(f.db().isOpen());
+
+    // The database is the compacted copy, the same as the backup, with every table and row it held.
+    EXPECT_EQ(f.p.dir.read(QStringLiteral("bwhex.mdb")), f.p.dir.read(QStringLiteral("bwhex.mds")));
+    EXPECT_LT(QFile(f.path).size(), sizeBefore);
+    EngineDb reopened;
+    ASSERT_TRUE(reopened.open(f.path));
+    EXPECT_TRUE(reopened.hasTable(QStringLiteral("Associations")));
+    std::optional<QSqlQuery> q = reopened.query(QStringLiteral("SELECT Part_Name FROM Resistors"));
+    ASSERT_TRUE(q && q->next());
+    EXPECT_EQ(q->value(0).toString(), QStringLiteral("R7"));
+    EXPECT_FALSE(q->next());
+    q.reset();
+    q = reopened.query(QStringLiteral("SELECT count(*) FROM Caps"));
+    ASSERT_TRUE(q && q->next());
+    EXPECT_EQ(q->value(0).toInt(), 1);
+}
+
+TEST(CompactAndBackup, AFailureLeavesTheDatabaseIntactAndStillEnds)
+{
+    const QString failure = QStringLiteral("An error occurred attempting to compress and backup the database\n"
+                                           "Please check that you have write access permission to the file\n\n"
+                                           "Please restart the program now");
+    {  // Another seat is writing: the compaction cannot read the database.
+        Maintenance f;
+        f.addPart(kResistors, QStringLiteral("R1"));
+        f.db().setLockWaitMs(200);
+        const QByteArray before = f.p.dir.read(QStringLiteral("bwhex.mdb"));
+        {
+            QSqlDatabase seat = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writing-seat"));
+            seat.setDatabaseName(f.path);
+            ASSERT_TRUE(seat.open());
+            QSqlQuery lock(seat);
+            ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            ASSERT_TRUE(lock.exec(QStringLiteral("DELETE FROM Resistors")));
+            f.s->show();
+            f.p.dialogs.answerMessage(Answer::Ok);
+            f.p.dialogs.answerMessage(Answer::Ok);
+            QTest::mouseClick(f.m.CompactDatabase, Qt::LeftButton);
+            ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
+            lock.finish();
+            seat.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("writing-seat"));
+        ASSERT_EQ(f.p.dialogs.shown().size(), 2u);
+        expectMessage(f.p.dialogs.shown()[1], failure, QStringLiteral("Could not complete operation"),
+                      MessageIcon::Information);
+        EXPECT_FALSE(f.s->isVisible());
+        EXPECT_EQ(f.p.dir.read(QStringLiteral("bwhex.mdb")), before);
+        EngineDb reopened;
+        ASSERT_TRUE(reopened.open(f.path));
+        EXPECT_TRUE(reopened.hasTable(kResistors));
+    }
+    {  // The old backup cannot be removed.
+        Maintenance f;
+        const QByteArray before = f.p.dir.read(QStringLiteral("bwhex.mdb"));
+        ASSERT_TRUE(QDir(f.p.dir.path()).mkpath(QStringLiteral("bwhex.mds/inside")));
+        f.p.dialogs.answerMessage(Answer::Ok);
+        f.p.dialogs.answerMessage(Answer::Ok);
+        QTest::mouseClick(f.m.CompactDatabase, Qt::LeftButton);
+        ASSERT_EQ(f.p.dialogs.shown().size(), 2u);
+        EXPECT_EQ(f.p.dialogs.shown()[1].text, failure);
+        EXPECT_EQ(f.p.dir.read(QStringLiteral("bwhex.mdb")), before);
+    }
+}
