@@ -2,6 +2,7 @@
 
 #include "database/librarytables.h"
 #include "database/partsearch.h"
+#include "libimport/libraryimport.h"
 
 #include <QApplication>
 #include <QFont>
@@ -15,6 +16,7 @@ void wireSelector(Selector& s)
     s.hooks.ShowAssociationsPanel = [&s] { ShowAssociationsPanel(s); };
     s.hooks.RefreshAssocGrid = [&s] { RefreshAssocGrid(s); };
     s.hooks.ReadSelectedPart = [&s] { ReadSelectedPart(s); };
+    wireLibraryImport(s);
 }
 
 void applyProgramFont()
