@@ -4,18 +4,41 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace hexlet {
 
 namespace {
 
 constexpr qsizetype kChunkBytes = 256 * 1024;
 
-QString decodeLine(const char* bytes, qsizetype n)
+bool isAscii(const char* bytes, qsizetype n)
 {
+    qsizetype i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        high |= word;
+    }
+    for (; i < n; ++i)
+        high |= static_cast<unsigned char>(bytes[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+// Decodes one line into `line`, reusing its buffer where it can.
+void decodeLine(QString& line, const char* bytes, qsizetype n)
+{
+    if (!isAscii(bytes, n)) {
+        line = decodeText(QByteArray(bytes, n));
+        return;
+    }
+    line.resize(n);
+    char16_t* out = reinterpret_cast<char16_t*>(line.data());
     for (qsizetype i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-            return decodeText(QByteArray(bytes, n));
-    return QString::fromLatin1(bytes, n);
+        out[i] = static_cast<unsigned char>(bytes[i]);
 }
 
 }  // namespace
@@ -34,6 +57,19 @@ std::unique_ptr<LibraryLines> LibraryLines::openFile(const QString& path)
     return lines;
 }
 
+qsizetype LibraryLines::lineEnd()
+{
+    // Each search runs only to the next CR or LF found, so the buffer is searched once whatever line ends it uses.
+    const auto next = [this](char c, qsizetype& cached) {
+        if (cached < pos_) {
+            const void* at = std::memchr(buffer_.constData() + pos_, c, size_t(end_ - pos_));
+            cached = at ? static_cast<const char*>(at) - buffer_.constData() : end_;
+        }
+        return cached;
+    };
+    return std::min(next('\n', nextLf_), next('\r', nextCr_));
+}
+
 bool LibraryLines::fill()
 {
     if (deviceDone_)
@@ -47,6 +83,7 @@ bool LibraryLines::fill()
     }
     pos_ = 0;
     end_ = qsizetype(n);
+    nextLf_ = nextCr_ = -1;
     return true;
 }
 
@@ -71,9 +108,7 @@ bool LibraryLines::next(QString& line)
     for (;;) {
         const char* b = buffer_.constData() + pos_;
         const qsizetype n = end_ - pos_;
-        qsizetype i = 0;
-        while (i < n && b[i] != '\n' && b[i] != '\r')
-            ++i;
+        const qsizetype i = lineEnd() - pos_;
         if (i < n) {
             pendingCr_ = b[i] == '\r';
             pos_ += i + 1;
@@ -83,13 +118,13 @@ bool LibraryLines::next(QString& line)
                     failed_ = true;
                     return false;
                 }
-                line = decodeLine(long_.constData(), long_.size());
+                decodeLine(line, long_.constData(), long_.size());
             } else {
                 if (i > kMaxLineBytes) {
                     failed_ = true;
                     return false;
                 }
-                line = decodeLine(b, i);
+                decodeLine(line, b, i);
             }
             ++count_;
             return true;
@@ -106,7 +141,7 @@ bool LibraryLines::next(QString& line)
             if (failed_)
                 return false;
             // The last line of the file, without a line end.
-            line = decodeLine(long_.constData(), long_.size());
+            decodeLine(line, long_.constData(), long_.size());
             ++count_;
             return true;
         }

@@ -4,9 +4,19 @@
 #include "libimport/librarylines.h"
 #include "shell/texthelpers.h"
 
+#include <cstring>
+
 namespace hexlet {
 
 namespace {
+
+// Copies `text` into `out`, reusing the buffer of `out` when it holds it alone.
+inline void assign(QString& out, QStringView text)
+{
+    out.resize(text.size());
+    if (!text.isEmpty())
+        std::memcpy(out.data(), text.data(), size_t(text.size()) * sizeof(QChar));
+}
 
 inline char16_t upperAscii(QChar c)
 {
@@ -104,7 +114,7 @@ bool LineCutter::header(QStringView line, bool spaceWhenNoDescription, PartHeade
     const qsizetype q = line.indexOf(QLatin1Char(')'));
     const bool hasSemicolon = s >= 1;
 
-    out.description = hasSemicolon ? line.mid(s + 1).toString() : QString();
+    assign(out.description, hasSemicolon ? line.mid(s + 1) : QStringView());
     trim(out.description);
     if (!hasSemicolon && spaceWhenNoDescription)
         out.description = QStringLiteral(" ");
@@ -113,16 +123,16 @@ bool LineCutter::header(QStringView line, bool spaceWhenNoDescription, PartHeade
     if (p >= 1 && q >= 0 && (!hasSemicolon || q <= s)) {
         if (q < p)
             return false;  // the ")" that counts stands before the "("
-        out.number = line.mid(p + 1, q - p - 1).toString();
+        assign(out.number, line.mid(p + 1, q - p - 1));
         trim(out.number);
     }
 
     if (p >= 1 && (!hasSemicolon || p < s))
-        out.name = line.mid(1, p - 1).toString();
+        assign(out.name, line.mid(1, p - 1));
     else if (hasSemicolon)
-        out.name = line.mid(1, s - 1).toString();
+        assign(out.name, line.mid(1, s - 1));
     else
-        out.name = line.mid(1).toString();
+        assign(out.name, line.mid(1));
     trim(out.name);
     return true;
 }
@@ -131,14 +141,14 @@ bool LineCutter::nameAndAlternate(QStringView line, QString& name, QString& alte
 {
     const qsizetype c = line.indexOf(QLatin1Char('('));
     if (c < 0) {
-        name = line.toString();
+        assign(name, line);
         alternate.clear();
     } else {
         const qsizetype length = line.size() - c - 2;  // after the "(", without the line's last character
         if (length < 0)
             return false;
-        name = line.left(c).toString();
-        alternate = line.mid(c + 1, length).toString();
+        assign(name, line.left(c));
+        assign(alternate, line.mid(c + 1, length));
     }
     trim(name);
     return true;
@@ -148,7 +158,7 @@ bool LineCutter::stem(QStringView line, QString& stem)
 {
     if (line.size() < 5)
         return false;
-    stem = line.mid(5).toString();
+    assign(stem, line.mid(5));
     return true;
 }
 
@@ -157,10 +167,10 @@ bool LineCutter::quotedAttribute(QStringView line, QString& name, QString& value
     const qsizetype q = line.indexOf(QLatin1Char('"'), 2);
     if (q < 0)
         return false;
-    name = line.mid(2, q - 2).toString();
+    assign(name, line.mid(2, q - 2));
     if (name.contains(QLatin1Char(' ')))
         ReplaceInvalidChars(name);
-    value = q + 2 < line.size() ? line.mid(q + 2).toString() : QString();
+    assign(value, q + 2 < line.size() ? line.mid(q + 2) : QStringView());
     return true;
 }
 
@@ -169,8 +179,8 @@ bool LineCutter::keywordAttribute(QStringView line, QString& name, QString& valu
     const qsizetype space = line.indexOf(QLatin1Char(' '), 2);
     if (space < 0)
         return false;
-    name = line.mid(1, space - 1).toString();
-    value = line.mid(line.indexOf(QLatin1Char(' ')) + 1).toString();
+    assign(name, line.mid(1, space - 1));
+    assign(value, line.mid(line.indexOf(QLatin1Char(' ')) + 1));
     return true;
 }
 
@@ -183,9 +193,9 @@ bool LineCutter::bracketAttribute(QStringView line, QString& name, QString* valu
         const qsizetype length = line.size() - p - 2;
         if (length < 0)
             return false;
-        *value = line.mid(p + 1, length).toString();
+        assign(*value, line.mid(p + 1, length));
     }
-    name = line.mid(1, p - 1).toString();
+    assign(name, line.mid(1, p - 1));
     trim(name);
     return true;
 }
@@ -254,7 +264,7 @@ PassEnd ReadingPass::readBody(LibraryDefinition& def)
     QString name;
     QString value;
     while (!startsWith(line_, '.')) {
-        const QString first = line_;
+        assign(first_, line_);
         if (startsWith(line_, '*')) {
             if (keywordIs(line_, "STM")) {
                 if (!cut_.stem(line_, def.stemName))
@@ -290,7 +300,7 @@ PassEnd ReadingPass::readBody(LibraryDefinition& def)
             if (!readInside())
                 return end_;
         }
-        if (sameLine(line_, first)) {  // nothing taken: skip the line
+        if (sameLine(line_, first_)) {  // nothing taken: skip the line
             if (rules_.import && holdsEnd(line_))
                 return PassEnd::EndLine;
             if (rules_.import && lines_.count() > ReadingRules::kImportLineLimit)

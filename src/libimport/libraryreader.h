@@ -129,6 +129,7 @@ private:
     ReadingRules rules_;
     LineCutter cut_;
     QString line_;
+    QString first_;  // the first line of the body cycle
     PassEnd end_ = PassEnd::EndOfFile;
 };
 

@@ -1,7 +1,6 @@
 #include "libimport/librarystore.h"
 
 #include <QLocale>
-#include <QSqlError>
 #include <cmath>
 
 namespace hexlet {
@@ -14,8 +13,20 @@ const char* const kCosts[4] = {"Cost1", "Cost2", "Cost3", "Cost4"};
 
 // Library text fields take no empty text.
 QVariant text(const QString& value) { return value.isEmpty() ? QVariant(QStringLiteral(" ")) : QVariant(value); }
+
+void bindText(EngineStatement& s, int index, const QString& value)
+{
+    s.bindText(index, value.isEmpty() ? QStringView(u" ") : QStringView(value));
+}
+
 // A value written only when there is one.
-QVariant textWhenGiven(const QString& value) { return value.isEmpty() ? QVariant() : QVariant(value); }
+void bindTextWhenGiven(EngineStatement& s, int index, const QString& value)
+{
+    if (value.isEmpty())
+        s.bindNull(index);
+    else
+        s.bindText(index, value);
+}
 
 bool differs(const QVariant& stored, const QString& value)
 {
@@ -47,17 +58,6 @@ std::optional<QVariant> storableValue(FieldType type, const QString& value)
     case FieldType::Text: break;
     }
     return std::nullopt;
-}
-
-bool LibraryRowStore::run(QSqlQuery& q, DbError* error)
-{
-    if (q.exec())
-        return true;
-    if (error) {
-        error->kind = DbErrorKind::Other;
-        error->text = q.lastError().text();
-    }
-    return false;
 }
 
 bool LibraryRowStore::prepare(const TableDef& table, DbError* error)
@@ -100,22 +100,19 @@ bool LibraryRowStore::prepare(const TableDef& table, DbError* error)
         columns << EngineDb::quoteIdentifier(table.fields[i].name);
     const QString tableName = EngineDb::quoteIdentifier(table.name);
 
-    insert_ = QSqlQuery(db_.connection());
     QStringList marks;
     marks.fill(QStringLiteral("?"), columns.size());
-    if (!insert_.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(tableName, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")))))
-        return fail(insert_.lastError().text());
-
     QStringList stored{rowIdName_};
     for (const char* f : kRewritable)
         stored << name(f);
-    lookup_ = QSqlQuery(db_.connection());
-    lookup_.setForwardOnly(true);
-    if (!lookup_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE NOCASE LIMIT 2")
-                             .arg(stored.join(QLatin1String(", ")), tableName, name("Part_Name"))))
-        return fail(lookup_.lastError().text());
-    return true;
+    return insert_.prepare(db_,
+                           QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(tableName, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
+                           error)
+           && lookup_.prepare(db_,
+                              QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE NOCASE LIMIT 2")
+                                  .arg(stored.join(QLatin1String(", ")), tableName, name("Part_Name")),
+                              error);
 }
 
 void LibraryRowStore::takeDefinition(const LibraryDefinition& def)
@@ -147,36 +144,39 @@ void LibraryRowStore::takeDefinition(const LibraryDefinition& def)
 
 bool LibraryRowStore::addRow(const LibraryDefinition& def, const PartHeader& part, DbError* error)
 {
-    int i = 0;
-    insert_.bindValue(i++, text(part.name));
-    insert_.bindValue(i++, textWhenGiven(part.number));
-    insert_.bindValue(i++, text(part.description));
-    insert_.bindValue(i++, text(def.component));
-    insert_.bindValue(i++, textWhenGiven(def.componentAlternate));
-    insert_.bindValue(i++, textWhenGiven(def.symbol));
-    insert_.bindValue(i++, textWhenGiven(def.symbolAlternate));
-    insert_.bindValue(i++, textWhenGiven(def.stemName));
+    int i = 1;
+    bindText(insert_, i++, part.name);
+    bindTextWhenGiven(insert_, i++, part.number);
+    bindText(insert_, i++, part.description);
+    bindText(insert_, i++, def.component);
+    bindTextWhenGiven(insert_, i++, def.componentAlternate);
+    bindTextWhenGiven(insert_, i++, def.symbol);
+    bindTextWhenGiven(insert_, i++, def.symbolAlternate);
+    bindTextWhenGiven(insert_, i++, def.stemName);
     for (int c = 0; c < 4; ++c)
-        insert_.bindValue(i++, 0.0);
+        insert_.bindDouble(i++, 0.0);
     for (const QVariant& v : attributeValues_)
         insert_.bindValue(i++, v);
-    return run(insert_, error);
+    return insert_.run(error);
 }
 
 LibraryRowStore::Found LibraryRowStore::find(const QString& name, StoredRow* row, DbError* error)
 {
-    lookup_.bindValue(0, name);
-    if (!run(lookup_, error))
-        return Found::Failed;
+    lookup_.bindText(1, name);
     int count = 0;
-    while (lookup_.next()) {
+    for (;;) {
+        const EngineStatement::Step step = lookup_.step(error);
+        if (step == EngineStatement::Step::Failed)
+            return Found::Failed;
+        if (step == EngineStatement::Step::Done)
+            break;
         if (++count == 1) {
-            row->rowId = lookup_.value(0).toLongLong();
+            row->rowId = lookup_.columnInt64(0);
             for (int i = 0; i < 6; ++i)
-                row->values[size_t(i)] = lookup_.value(i + 1);
+                row->values[size_t(i)] = lookup_.columnValue(i + 1);
         }
     }
-    lookup_.finish();
+    lookup_.reset();
     return count == 0 ? Found::None : count == 1 ? Found::One : Found::Many;
 }
 
@@ -223,22 +223,20 @@ bool LibraryRowStore::editRow(const StoredRow& row, const LibraryDefinition& def
         if (choice.attributes)
             for (const int field : attributesSet_)
                 sets << EngineDb::quoteIdentifier(table_.fields[field].name) + QStringLiteral(" = ?");
-        QSqlQuery q(db_.connection());
-        if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                           .arg(EngineDb::quoteIdentifier(table_.name), sets.join(QLatin1String(", ")), rowIdName_))) {
-            if (error) {
-                error->kind = DbErrorKind::Other;
-                error->text = q.lastError().text();
-            }
+        EngineStatement update;
+        if (!update.prepare(db_,
+                            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                .arg(EngineDb::quoteIdentifier(table_.name), sets.join(QLatin1String(", ")), rowIdName_),
+                            error))
             return false;
-        }
-        it = updates_.insert(key, q);
+        it = updates_.emplace(key, std::move(update)).first;
     }
-    int i = 0;
+    EngineStatement& update = it->second;
+    int i = 1;
     for (const QVariant& v : std::as_const(values))
-        it->bindValue(i++, v);
-    it->bindValue(i, row.rowId);
-    return run(*it, error);
+        update.bindValue(i++, v);
+    update.bindInt64(i, row.rowId);
+    return update.run(error);
 }
 
 }  // namespace hexlet

@@ -5,11 +5,12 @@
 
 #include "libimport/libraryreader.h"
 #include "platform/enginedb.h"
+#include "platform/enginestatement.h"
 
 #include <QHash>
-#include <QSqlQuery>
 #include <QVariant>
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -55,14 +56,12 @@ public:
                  const UpdateChoice& choice, DbError* error);
 
 private:
-    bool run(QSqlQuery& q, DbError* error);
-
     EngineDb& db_;
     TableDef table_;
     QString rowIdName_;
-    QSqlQuery insert_;
-    QSqlQuery lookup_;
-    QHash<QByteArray, QSqlQuery> updates_;  // by the fields they set
+    EngineStatement insert_;
+    EngineStatement lookup_;
+    std::map<QByteArray, EngineStatement> updates_;  // by the fields they set
     std::array<int, 6> standard_{};         // field indexes of the StoredRow fields
     int firstAttribute_ = 16;
     // Attribute fields (index from 16 on) by the attribute name as written in the file; -1 when there is none.
