@@ -18,6 +18,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace hexlet {
 
@@ -75,6 +77,29 @@ const TableDef* findTable(const QList<TableDef>& tables, const QString& name)
 }
 
 bool ticked(const QCheckBox* box) { return Selector::checkValue(box) == 1; }
+
+struct ScannedLibrary {
+    qint64 lineCount = 0;
+    QStringList names;
+};
+
+// The attribute scan for the import or the update: no value when it refused a name (it has said so) or failed
+// (`reportFailure` says so).
+std::optional<ScannedLibrary> scanLibrary(Selector& s, const std::function<void()>& reportFailure)
+{
+    ScannedLibrary scan;
+    int nameCount = 0;
+    switch (ScanLibraryAttributes(s, scan.lineCount, nameCount, scan.names)) {
+    case ScanOutcome::Refused:
+        return std::nullopt;
+    case ScanOutcome::Failed:
+        reportFailure();
+        return std::nullopt;
+    case ScanOutcome::Done:
+        break;
+    }
+    return scan;
+}
 
 }  // namespace
 
@@ -200,18 +225,11 @@ void ImportNewLibrary(Selector& s)
         return;
     }
 
-    qint64 lineCount = 0;
-    int nameCount = 0;
-    QStringList names;
-    switch (ScanLibraryAttributes(s, lineCount, nameCount, names)) {
-    case ScanOutcome::Refused:
+    const std::optional<ScannedLibrary> scan = scanLibrary(s, [&] { fail(tablesNotDefined, kDataAccessError); });
+    if (!scan)
         return;
-    case ScanOutcome::Failed:
-        fail(tablesNotDefined, kDataAccessError);
-        return;
-    case ScanOutcome::Done:
-        break;
-    }
+    const qint64 lineCount = scan->lineCount;
+    const QStringList& names = scan->names;
     s.PB2->setValue(0);
 
     // The table and its rows are written in one transaction, committed at the end, whatever ends the pass: the
@@ -327,18 +345,11 @@ void UpdateExistingLibrary(Selector& s)
     }
     const QString tableName = found->name;
 
-    qint64 lineCount = 0;
-    int nameCount = 0;
-    QStringList names;
-    switch (ScanLibraryAttributes(s, lineCount, nameCount, names)) {
-    case ScanOutcome::Refused:
+    const std::optional<ScannedLibrary> scan = scanLibrary(s, [&] { fail(tablesNotDefined, kDataAccessError); });
+    if (!scan)
         return;
-    case ScanOutcome::Failed:
-        fail(tablesNotDefined, kDataAccessError);
-        return;
-    case ScanOutcome::Done:
-        break;
-    }
+    const qint64 lineCount = scan->lineCount;
+    const QStringList& names = scan->names;
 
     // Appended fields and added or edited rows go into one transaction, committed at whatever end: everything
     // done before a failure stays.

@@ -699,3 +699,25 @@ TEST(UpdateExisting, FailuresKeepWhatWasDoneBeforeThem)
         EXPECT_EQ(f.cell("RES-1K-0603", "Comp"), QStringLiteral("RES0603"));
     }
 }
+
+TEST(SampleLibrary, ImportsWholeWithThePartsTheSampleDesignsUse)
+{
+    Panel f;
+    QFile sample(QStringLiteral(HEXLET_FIXTURES "/../../samples/library/hexdemo.lib"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    f.importFile(f.library(QStringLiteral("hexdemo.lib"), sample.readAll()));
+    EXPECT_EQ(f.p.dialogs.shown().size(), 1u);
+    const QStringList parts = f.partNames(QStringLiteral("hexdemo"));
+    EXPECT_GE(parts.size(), 30);
+    const std::pair<const char*, const char*> used[] = {
+        {"RES-10K-0805", "R"},  {"RES-4K7-0805", "R"}, {"RES-100R-0603", "R"}, {"CAP-100N-0603", "C"},
+        {"CAP-10U-1206", "C"},  {"IC-LM358-SO8", "U"}, {"IC-NE555-DIP8", "U"}, {"CONN-HDR-2X5", "J"},
+        {"LED-RED-0805", "D"},  {"DIODE-1N4148-SOD80", "D"},
+    };
+    for (const auto& [part, stem] : used) {
+        EXPECT_EQ(f.cell(QStringLiteral("hexdemo"), QLatin1String(part), QStringLiteral("StemName")), QLatin1String(stem))
+            << part;
+        EXPECT_NE(f.cell(QStringLiteral("hexdemo"), QLatin1String(part), QStringLiteral("Value")), kNull) << part;
+        EXPECT_NE(f.cell(QStringLiteral("hexdemo"), QLatin1String(part), QStringLiteral("Cost")), kNull) << part;
+    }
+}
