@@ -10,4 +10,10 @@ demo=$here/demo
 mkdir -p "$demo"
 cp -f "$here/build/src/hexlet" "$demo/hexlet"
 [ -f "$demo/bwhex.mdb" ] || "$here/build/tools/hexlet-newdb" "$demo/bwhex.mdb"
+# The first run gives the demo a control file whose Libraries path is the sample library folder; the program
+# fills in the rest. A control file already there is left as it is.
+if [ ! -f "$demo/BWHEX.INI" ]; then
+  printf '[DatabaseName]\r\nDBName=%s\r\n[LibrariesPath]\r\nLibrariesPath=%s\r\nEndOfFile\r\n' \
+    "$demo/bwhex.mdb" "$here/samples/library" > "$demo/BWHEX.INI"
+fi
 exec "$demo/hexlet"

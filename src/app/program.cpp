@@ -4,6 +4,7 @@
 #include "database/maintenance.h"
 #include "database/partinfo.h"
 #include "database/partsearch.h"
+#include "libimport/libraryimport.h"
 
 #include <QApplication>
 #include <QFont>
@@ -20,6 +21,7 @@ void wireSelector(Selector& s)
     connectSearchPanel(s);
     connectPartInfo(s);
     new LibraryMaintenance(s);  // a child of the window
+    wireLibraryImport(s);
 }
 
 void applyProgramFont()

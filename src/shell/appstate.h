@@ -28,6 +28,11 @@ struct AppState {
 
     QString ProgramVersion;
     QString LibraryTableName;
+    // The library file chosen for "Import new" or "Update existing": its name without the folder (empty when no
+    // file is to be read) and its folder, ending with a separator; and the line read from it last.
+    QString LibraryFileTitle;
+    QString LibraryDir;
+    QString LibraryLine;
     // The selected part: the search grid's current row, read last (the Associations grids write the name too).
     QString SelectedPartName;
     QString SelectedComp;

@@ -334,6 +334,14 @@ void Selector::buildImportExport()
     TableListCombo->setEditable(true);
     TableListCombo->setInsertPolicy(QComboBox::NoInsert);
     place(TableListCombo, 4320, 240, 2535, 315);
+    UpdateLibraryButton = named(new QPushButton(QStringLiteral("Update existing"), Libraries),
+                                QStringLiteral("UpdateLibraryButton"), QStringLiteral("Update the selected Parts Library"));
+    place(UpdateLibraryButton, 120, 300, 1335, 315);
+    ImportLibraryButton = named(new QPushButton(QStringLiteral("Import new"), Libraries),
+                                QStringLiteral("ImportLibraryButton"), QStringLiteral("Import the selected Parts library"));
+    place(ImportLibraryButton, 2040, 300, 1215, 315);
+    LibFileNameBox = lineEdit(Libraries, "LibFileNameBox", QString(),
+                              QStringLiteral("Name of Parts library to Import / Update"), 2040, 720, 1995, 315);
     ReplaceQuestionMark = checkBox(Libraries, "ReplaceQuestionMark", QStringLiteral("Replace ? in Value field"),
                                    false, QStringLiteral("Replace the ? line feed character with a Space or Underscore"),
                                    2040, 1080, 2280, 375);

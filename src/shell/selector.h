@@ -127,6 +127,9 @@ public:
     // Import/Export panel.
     QGroupBox* Libraries = nullptr;
     QComboBox* TableListCombo = nullptr;
+    QPushButton* UpdateLibraryButton = nullptr;
+    QPushButton* ImportLibraryButton = nullptr;
+    QLineEdit* LibFileNameBox = nullptr;
     QCheckBox* ReplaceQuestionMark = nullptr;
     std::array<QRadioButton*, 2> ReplaceQMark{};  // (0) "Space", (1) "Underscore"
     QGroupBox* fraUpdateFields = nullptr;

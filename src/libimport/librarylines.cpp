@@ -1,0 +1,157 @@
+#include "libimport/librarylines.h"
+
+#include "platform/textfile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace hexlet {
+
+namespace {
+
+constexpr qsizetype kChunkBytes = 256 * 1024;
+
+bool isAscii(const char* bytes, qsizetype n)
+{
+    qsizetype i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        high |= word;
+    }
+    for (; i < n; ++i)
+        high |= static_cast<unsigned char>(bytes[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+// Decodes one line into `line`, reusing its buffer where it can.
+void decodeLine(QString& line, const char* bytes, qsizetype n)
+{
+    if (!isAscii(bytes, n)) {
+        line = decodeText(QByteArray(bytes, n));
+        return;
+    }
+    line.resize(n);
+    char16_t* out = reinterpret_cast<char16_t*>(line.data());
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = static_cast<unsigned char>(bytes[i]);
+}
+
+}  // namespace
+
+LibraryLines::LibraryLines(QIODevice* device) : device_(device) { buffer_.resize(kChunkBytes); }
+
+LibraryLines::~LibraryLines() = default;
+
+std::unique_ptr<LibraryLines> LibraryLines::openFile(const QString& path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return nullptr;
+    auto lines = std::make_unique<LibraryLines>(file.get());
+    lines->file_ = std::move(file);
+    return lines;
+}
+
+qsizetype LibraryLines::lineEnd()
+{
+    // Each search runs only to the next CR or LF found, so the buffer is searched once whatever line ends it uses.
+    const auto next = [this](char c, qsizetype& cached) {
+        if (cached < pos_) {
+            const void* at = std::memchr(buffer_.constData() + pos_, c, size_t(end_ - pos_));
+            cached = at ? static_cast<const char*>(at) - buffer_.constData() : end_;
+        }
+        return cached;
+    };
+    return std::min(next('\n', nextLf_), next('\r', nextCr_));
+}
+
+bool LibraryLines::fill()
+{
+    if (deviceDone_)
+        return false;
+    const qint64 n = device_->read(buffer_.data(), buffer_.size());
+    if (n <= 0) {
+        deviceDone_ = true;
+        if (n < 0)
+            failed_ = true;
+        return false;
+    }
+    pos_ = 0;
+    end_ = qsizetype(n);
+    nextLf_ = nextCr_ = -1;
+    return true;
+}
+
+void LibraryLines::skipPendingLineFeed()
+{
+    if (!pendingCr_)
+        return;
+    pendingCr_ = false;
+    if (pos_ == end_ && !fill())
+        return;
+    if (buffer_[pos_] == '\n')
+        ++pos_;
+}
+
+bool LibraryLines::next(QString& line)
+{
+    skipPendingLineFeed();
+    if (failed_ || (pos_ == end_ && !fill()))
+        return false;
+    long_.clear();
+    bool spans = false;
+    for (;;) {
+        const char* b = buffer_.constData() + pos_;
+        const qsizetype n = end_ - pos_;
+        const qsizetype i = lineEnd() - pos_;
+        if (i < n) {
+            pendingCr_ = b[i] == '\r';
+            pos_ += i + 1;
+            if (spans) {
+                long_.append(b, i);
+                if (long_.size() > kMaxLineBytes) {
+                    failed_ = true;
+                    return false;
+                }
+                decodeLine(line, long_.constData(), long_.size());
+            } else {
+                if (i > kMaxLineBytes) {
+                    failed_ = true;
+                    return false;
+                }
+                decodeLine(line, b, i);
+            }
+            ++count_;
+            return true;
+        }
+        // The line goes on past the end of the buffer.
+        long_.append(b, n);
+        spans = true;
+        pos_ = end_;
+        if (long_.size() > kMaxLineBytes) {
+            failed_ = true;
+            return false;
+        }
+        if (!fill()) {
+            if (failed_)
+                return false;
+            // The last line of the file, without a line end.
+            decodeLine(line, long_.constData(), long_.size());
+            ++count_;
+            return true;
+        }
+    }
+}
+
+bool LibraryLines::atEnd()
+{
+    skipPendingLineFeed();
+    return failed_ || (pos_ == end_ && !fill());
+}
+
+}  // namespace hexlet

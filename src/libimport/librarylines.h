@@ -1,0 +1,57 @@
+#pragma once
+// Reads a parts-library file one line at a time, never whole. Lines end with CR LF, LF or CR; a final line end
+// makes no extra empty line. Each line is decoded on its own: UTF-8 when its bytes are valid UTF-8, otherwise
+// Windows-1252 (an ASCII line reads the same either way). A line longer than kMaxLineBytes is a read failure,
+// so that a file that is not text (one enormous line) cannot take the memory.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class QFile;
+class QIODevice;
+
+namespace hexlet {
+
+class LibraryLines {
+public:
+    static constexpr qsizetype kMaxLineBytes = 1 << 20;
+
+    // Reads from `device`, which must be open for reading and outlive the reader.
+    explicit LibraryLines(QIODevice* device);
+    ~LibraryLines();
+    LibraryLines(const LibraryLines&) = delete;
+    LibraryLines& operator=(const LibraryLines&) = delete;
+
+    // Opens the file `path`; no value when it cannot be opened for reading.
+    static std::unique_ptr<LibraryLines> openFile(const QString& path);
+
+    // Reads the next line into `line`. False at the end of the file or when reading fails (see failed()).
+    bool next(QString& line);
+    // True when no line is left to read: the line read last was the file's last line, or reading failed.
+    bool atEnd();
+    // Reading failed: the device reported an error or a line was too long.
+    bool failed() const { return failed_; }
+    // The number of lines read so far.
+    qint64 count() const { return count_; }
+
+private:
+    bool fill();
+    qsizetype lineEnd();  // the position of the next CR or LF in the buffer, or end_
+    void skipPendingLineFeed();
+
+    std::unique_ptr<QFile> file_;  // set by openFile
+    QIODevice* device_;
+    QByteArray buffer_;
+    qsizetype pos_ = 0;
+    qsizetype end_ = 0;
+    qsizetype nextLf_ = -1;  // the next LF and CR at or after pos_, once searched for
+    qsizetype nextCr_ = -1;
+    bool deviceDone_ = false;
+    bool pendingCr_ = false;  // the last line ended with CR: a LF right after it belongs to that line end
+    bool failed_ = false;
+    qint64 count_ = 0;
+    QByteArray long_;  // a line that runs over the end of the buffer
+};
+
+}  // namespace hexlet

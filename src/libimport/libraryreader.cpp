@@ -1,0 +1,367 @@
+#include "libimport/libraryreader.h"
+
+#include "database/librarytables.h"
+#include "libimport/librarylines.h"
+#include "shell/texthelpers.h"
+
+#include <cstring>
+
+namespace hexlet {
+
+namespace {
+
+// Copies `text` into `out`, reusing the buffer of `out` when it holds it alone.
+inline void assign(QString& out, QStringView text)
+{
+    out.resize(text.size());
+    if (!text.isEmpty())
+        std::memcpy(out.data(), text.data(), size_t(text.size()) * sizeof(QChar));
+}
+
+inline char16_t upperAscii(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') ? char16_t(u - 32) : u;
+}
+
+inline bool startsWith(QStringView line, char16_t c) { return !line.isEmpty() && line.front().unicode() == c; }
+
+// Characters 2 to 4 of the line, compared with a three-letter keyword ignoring case.
+inline bool keywordIs(QStringView line, const char* word)
+{
+    return line.size() >= 4 && upperAscii(line[1]) == word[0] && upperAscii(line[2]) == word[1]
+           && upperAscii(line[3]) == word[2];
+}
+
+inline bool isAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+// Two lines equal ignoring case.
+inline bool sameLine(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a.compare(b, Qt::CaseInsensitive) == 0);
+}
+
+inline bool isBracketLead(char16_t c) { return c == '@' || c == '~' || c == '%' || c == '$'; }
+
+bool isStandardFieldName(const QString& name)
+{
+    static const QList<FieldDef> standard = standardLibraryFields();
+    for (const FieldDef& f : standard)
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool holdsEnd(QStringView line)
+{
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i + 3 < n; ++i) {
+        if (line[i].unicode() == '.' && upperAscii(line[i + 1]) == 'E' && upperAscii(line[i + 2]) == 'N'
+            && upperAscii(line[i + 3]) == 'D')
+            return true;
+    }
+    return false;
+}
+
+bool isPartHeaderLine(QStringView line) { return startsWith(line, '.') && !holdsEnd(line); }
+
+bool isReservedKeywordLine(QStringView line)
+{
+    if (!startsWith(line, '*'))
+        return false;
+    for (const char* word : {"STM", "SYM", "EXT", "INT", "EQU", "DFN", "MXP", "NGS", "PNM", "REM"})
+        if (keywordIs(line, word))
+            return true;
+    return false;
+}
+
+void ReplaceInvalidChars(QString& name)
+{
+    for (QChar& c : name) {
+        const char16_t u = c.unicode();
+        if (u == ' ' || u == '\\' || u == '/' || u == '.')
+            c = QLatin1Char('_');
+    }
+}
+
+void LibraryDefinition::clear()
+{
+    parts.clear();
+    component.clear();
+    componentAlternate.clear();
+    stemName.clear();
+    symbol.clear();
+    symbolAlternate.clear();
+    symbolTaken = false;
+    attributes.clear();
+}
+
+// -------------------------------------------------------------------------------------------------------------------
+
+void LineCutter::trim(QString& text) { TrimQuotesAndCommas(text, dialogs_); }
+
+bool LineCutter::header(QStringView line, bool spaceWhenNoDescription, PartHeader& out)
+{
+    // 0-based positions; -1 when absent. The line begins with ".", so a ";" or "(" stands at index 1 or later.
+    const qsizetype s = line.indexOf(QLatin1Char(';'));
+    const qsizetype p = line.indexOf(QLatin1Char('('));
+    const qsizetype q = line.indexOf(QLatin1Char(')'));
+    const bool hasSemicolon = s >= 1;
+
+    assign(out.description, hasSemicolon ? line.mid(s + 1) : QStringView());
+    trim(out.description);
+    if (!hasSemicolon && spaceWhenNoDescription)
+        out.description = QStringLiteral(" ");
+
+    out.number.clear();
+    if (p >= 1 && q >= 0 && (!hasSemicolon || q <= s)) {
+        if (q < p)
+            return false;  // the ")" that counts stands before the "("
+        assign(out.number, line.mid(p + 1, q - p - 1));
+        trim(out.number);
+    }
+
+    if (p >= 1 && (!hasSemicolon || p < s))
+        assign(out.name, line.mid(1, p - 1));
+    else if (hasSemicolon)
+        assign(out.name, line.mid(1, s - 1));
+    else
+        assign(out.name, line.mid(1));
+    trim(out.name);
+    return true;
+}
+
+bool LineCutter::nameAndAlternate(QStringView line, QString& name, QString& alternate)
+{
+    const qsizetype c = line.indexOf(QLatin1Char('('));
+    if (c < 0) {
+        assign(name, line);
+        alternate.clear();
+    } else {
+        const qsizetype length = line.size() - c - 2;  // after the "(", without the line's last character
+        if (length < 0)
+            return false;
+        assign(name, line.left(c));
+        assign(alternate, line.mid(c + 1, length));
+    }
+    trim(name);
+    return true;
+}
+
+bool LineCutter::stem(QStringView line, QString& stem)
+{
+    if (line.size() < 5)
+        return false;
+    assign(stem, line.mid(5));
+    return true;
+}
+
+bool LineCutter::quotedAttribute(QStringView line, QString& name, QString& value)
+{
+    const qsizetype q = line.indexOf(QLatin1Char('"'), 2);
+    if (q < 0)
+        return false;
+    assign(name, line.mid(2, q - 2));
+    if (name.contains(QLatin1Char(' ')))
+        ReplaceInvalidChars(name);
+    assign(value, q + 2 < line.size() ? line.mid(q + 2) : QStringView());
+    return true;
+}
+
+bool LineCutter::keywordAttribute(QStringView line, QString& name, QString& value)
+{
+    const qsizetype space = line.indexOf(QLatin1Char(' '), 2);
+    if (space < 0)
+        return false;
+    assign(name, line.mid(1, space - 1));
+    assign(value, line.mid(line.indexOf(QLatin1Char(' ')) + 1));
+    return true;
+}
+
+bool LineCutter::bracketAttribute(QStringView line, QString& name, QString* value)
+{
+    const qsizetype p = line.indexOf(QLatin1Char('('), 1);
+    if (p < 0)
+        return false;
+    if (value) {
+        const qsizetype length = line.size() - p - 2;
+        if (length < 0)
+            return false;
+        assign(*value, line.mid(p + 1, length));
+    }
+    assign(name, line.mid(1, p - 1));
+    trim(name);
+    return true;
+}
+
+// -------------------------------------------------------------------------------------------------------------------
+
+ReadingPass::ReadingPass(LibraryLines& lines, const ReadingRules& rules, Dialogs& dialogs)
+    : lines_(lines), rules_(rules), cut_(dialogs)
+{
+}
+
+qint64 ReadingPass::linesRead() const { return lines_.count(); }
+
+bool ReadingPass::readInside()
+{
+    if (lines_.next(line_))
+        return true;
+    end_ = lines_.failed() ? PassEnd::ReadFailed : PassEnd::PastEnd;
+    return false;
+}
+
+PassEnd ReadingPass::run(const Store& store, const AtHeader& atHeader)
+{
+    if (!lines_.next(line_))
+        return lines_.failed() ? PassEnd::ReadFailed : PassEnd::EndOfFile;  // an empty file gives no rows
+    LibraryDefinition def;
+    for (;;) {
+        // The file's last line starts no definition: it is not examined.
+        if (lines_.atEnd())
+            return lines_.failed() ? PassEnd::ReadFailed : PassEnd::EndOfFile;
+        def.clear();
+        while (isPartHeaderLine(line_)) {
+            if (atHeader)
+                atHeader(lines_.count());
+            PartHeader part;
+            if (!cut_.header(line_, !rules_.import, part))
+                return PassEnd::CannotCut;
+            def.parts.append(std::move(part));
+            if (!readInside())
+                return end_;
+        }
+        if (def.parts.isEmpty()) {
+            if (!lines_.next(line_) && lines_.failed())
+                return PassEnd::ReadFailed;
+            continue;
+        }
+        // The line after the header group is the component line, whatever it holds.
+        if (!cut_.nameAndAlternate(line_, def.component, def.componentAlternate))
+            return PassEnd::CannotCut;
+        if (!readInside())
+            return end_;
+        const PassEnd body = readBody(def);
+        if (body != PassEnd::EndOfFile)
+            return body;
+        if (holdsEnd(line_) && !lines_.next(line_) && lines_.failed())
+            return PassEnd::ReadFailed;
+        if (!store(def))
+            return PassEnd::StoreFailed;
+    }
+}
+
+// Body cycles until the current line begins with "."; EndOfFile means the body ended normally. Each test that
+// takes a line consumes it, and the later tests of the same cycle look at the line that follows.
+PassEnd ReadingPass::readBody(LibraryDefinition& def)
+{
+    QString name;
+    QString value;
+    while (!startsWith(line_, '.')) {
+        assign(first_, line_);
+        if (startsWith(line_, '*')) {
+            if (keywordIs(line_, "STM")) {
+                if (!cut_.stem(line_, def.stemName))
+                    return PassEnd::CannotCut;
+            } else if (!isReservedKeywordLine(line_)) {
+                const bool quoted = line_.size() > 1 && line_[1].unicode() == '"';
+                if (quoted ? !cut_.quotedAttribute(line_, name, value) : !cut_.keywordAttribute(line_, name, value))
+                    return PassEnd::CannotCut;
+                if (!quoted && rules_.replaceQuestionMark && keywordIs(line_, "VAL")) {
+                    const qsizetype mark = value.indexOf(QLatin1Char('?'));
+                    if (mark >= 0)
+                        value[mark] = rules_.replacement;
+                }
+                def.attributes.append({name, value});
+            }
+            if (!readInside())
+                return end_;
+        }
+        for (const bool firstPair : {true, false}) {  // "@" or "~", then "%" or "$"
+            const char16_t c = line_.isEmpty() ? 0 : line_.front().unicode();
+            if (firstPair ? (c == '@' || c == '~') : (c == '%' || c == '$')) {
+                if (!cut_.bracketAttribute(line_, name, &value))
+                    return PassEnd::CannotCut;
+                def.attributes.append({name, value});
+                if (!readInside())
+                    return end_;
+            }
+        }
+        if (!def.symbolTaken && !line_.isEmpty() && (isAsciiLetter(line_.front()) || line_.front().unicode() == '"')) {
+            if (!cut_.nameAndAlternate(line_, def.symbol, def.symbolAlternate))
+                return PassEnd::CannotCut;
+            def.symbolTaken = true;
+            if (!readInside())
+                return end_;
+        }
+        if (sameLine(line_, first_)) {  // nothing taken: skip the line
+            if (rules_.import && holdsEnd(line_))
+                return PassEnd::EndLine;
+            if (rules_.import && lines_.count() > ReadingRules::kImportLineLimit)
+                return PassEnd::LineLimit;
+            if (!readInside())
+                return end_;
+        }
+    }
+    return PassEnd::EndOfFile;
+}
+
+// -------------------------------------------------------------------------------------------------------------------
+
+AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs)
+{
+    AttributeScan scan;
+    LineCutter cut(dialogs);
+    QString line;
+    QString name;
+    QString unused;
+    // Names mostly come round in the same order part after part: look from the one after the last match.
+    qsizetype hint = 0;
+    const auto finish = [&](AttributeScan::Result result) {
+        scan.result = result;
+        scan.lineCount = lines.count();
+        scan.lastLine = line;
+        return scan;
+    };
+    while (lines.next(line)) {
+        if (line.isEmpty())
+            continue;
+        const char16_t c = line.front().unicode();
+        if (isBracketLead(c)) {
+            if (!cut.bracketAttribute(line, name, nullptr))
+                return finish(AttributeScan::Result::Failed);
+            if (isStandardFieldName(name)) {
+                scan.refusedName = name;
+                return finish(AttributeScan::Result::Refused);
+            }
+        } else if (c == '*' && line.size() > 1 && line[1].unicode() == '"') {
+            if (!cut.quotedAttribute(line, name, unused))
+                return finish(AttributeScan::Result::Failed);
+        } else if (c == '*' && !isReservedKeywordLine(line)) {
+            if (!cut.keywordAttribute(line, name, unused))
+                return finish(AttributeScan::Result::Failed);
+        } else {
+            continue;
+        }
+        const qsizetype n = scan.names.size();
+        bool known = false;
+        for (qsizetype k = 0; k < n && !known; ++k) {
+            const qsizetype i = (hint + k) % n;
+            if (sameLine(scan.names[i], name)) {
+                known = true;
+                hint = i + 1;
+            }
+        }
+        if (!known)
+            scan.names.append(name);
+    }
+    return finish(lines.failed() ? AttributeScan::Result::Failed : AttributeScan::Result::Done);
+}
+
+}  // namespace hexlet

@@ -1,0 +1,164 @@
+#include "platform/enginestatement.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace hexlet {
+
+namespace {
+
+sqlite3* handleOf(const EngineDb& db)
+{
+    const QSqlDatabase c = db.connection();
+    if (!db.isOpen() || !c.driver())
+        return nullptr;
+    const QVariant v = c.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+}
+
+void setFailure(DbError* error, sqlite3* db, int code)
+{
+    if (!error)
+        return;
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: error->kind = DbErrorKind::Locked; break;
+    case SQLITE_CONSTRAINT: error->kind = DbErrorKind::Constraint; break;
+    default: error->kind = DbErrorKind::Other; break;
+    }
+    error->text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("No database is open.");
+}
+
+}  // namespace
+
+EngineStatement::~EngineStatement()
+{
+    if (stmt_)
+        sqlite3_finalize(stmt_);
+}
+
+EngineStatement::EngineStatement(EngineStatement&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)),
+      texts_(std::move(other.texts_))
+{
+}
+
+EngineStatement& EngineStatement::operator=(EngineStatement&& other) noexcept
+{
+    if (this != &other) {
+        if (stmt_)
+            sqlite3_finalize(stmt_);
+        db_ = std::exchange(other.db_, nullptr);
+        stmt_ = std::exchange(other.stmt_, nullptr);
+        texts_ = std::move(other.texts_);
+    }
+    return *this;
+}
+
+bool EngineStatement::prepare(const EngineDb& db, const QString& sql, DbError* error)
+{
+    if (stmt_) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+    db_ = handleOf(db);
+    if (!db_) {
+        if (error) {
+            error->kind = DbErrorKind::NotOpen;
+            error->text = QStringLiteral("No database is open.");
+        }
+        return false;
+    }
+    const QByteArray text = sql.toUtf8();
+    const int code = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt_, nullptr);
+    if (code != SQLITE_OK) {
+        setFailure(error, db_, code);
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        return false;
+    }
+    texts_.assign(size_t(sqlite3_bind_parameter_count(stmt_)) + 1, QByteArray());
+    return true;
+}
+
+void EngineStatement::bindNull(int index) { sqlite3_bind_null(stmt_, index); }
+
+void EngineStatement::bindText(int index, QStringView text)
+{
+    if (index < 1 || size_t(index) >= texts_.size())
+        return;
+    QByteArray& bytes = texts_[size_t(index)];
+    bytes = text.toUtf8();
+    sqlite3_bind_text(stmt_, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+}
+
+void EngineStatement::bindDouble(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
+
+void EngineStatement::bindInt64(int index, qint64 value) { sqlite3_bind_int64(stmt_, index, value); }
+
+void EngineStatement::bindValue(int index, const QVariant& value)
+{
+    if (value.isNull()) {
+        bindNull(index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool: bindInt64(index, value.toLongLong()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: bindDouble(index, value.toDouble()); break;
+    default: bindText(index, value.toString()); break;
+    }
+}
+
+EngineStatement::Step EngineStatement::step(DbError* error)
+{
+    if (!stmt_) {
+        setFailure(error, nullptr, SQLITE_MISUSE);
+        return Step::Failed;
+    }
+    const int code = sqlite3_step(stmt_);
+    if (code == SQLITE_ROW)
+        return Step::Row;
+    if (code == SQLITE_DONE)
+        return Step::Done;
+    setFailure(error, db_, sqlite3_extended_errcode(db_));
+    sqlite3_reset(stmt_);
+    return Step::Failed;
+}
+
+bool EngineStatement::run(DbError* error)
+{
+    const Step s = step(error);
+    reset();
+    return s != Step::Failed;
+}
+
+void EngineStatement::reset()
+{
+    if (stmt_)
+        sqlite3_reset(stmt_);
+}
+
+qint64 EngineStatement::columnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+QVariant EngineStatement::columnValue(int column) const
+{
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt_, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, column));
+    default: break;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)));
+}
+
+}  // namespace hexlet
