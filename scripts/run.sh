@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Hexlet and starts it on the demo program folder demo/, which holds an empty
 # Engineering database made by hexlet-newdb. The program folder is the executable's folder, so the program is
-# copied there.
+# copied there. The stand-in Cadstar runs beside it on a copy of the sample PCB design, and stops with it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
@@ -10,4 +10,8 @@ demo=$here/demo
 mkdir -p "$demo"
 cp -f "$here/build/src/hexlet" "$demo/hexlet"
 [ -f "$demo/bwhex.mdb" ] || "$here/build/tools/hexlet-newdb" "$demo/bwhex.mdb"
-exec "$demo/hexlet"
+[ -f "$demo/demo-board.json" ] || cp "$here/samples/designs/demo-board.json" "$demo/demo-board.json"
+"$here/build/tools/cadstar-standin" "$demo/demo-board.json" >"$demo/cadstar-standin.log" 2>&1 &
+standin=$!
+trap 'kill "$standin" 2>/dev/null || true' EXIT
+"$demo/hexlet"

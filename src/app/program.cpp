@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "cadstar/connection.h"
 #include "database/librarytables.h"
 #include "database/partsearch.h"
 
@@ -15,6 +16,7 @@ void wireSelector(Selector& s)
     s.hooks.ShowAssociationsPanel = [&s] { ShowAssociationsPanel(s); };
     s.hooks.RefreshAssocGrid = [&s] { RefreshAssocGrid(s); };
     s.hooks.ReadSelectedPart = [&s] { ReadSelectedPart(s); };
+    wireCadstarControls(s);
 }
 
 void applyProgramFont()
