@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QThread>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
@@ -51,6 +50,14 @@ QJsonObject testDesign()
     };
 }
 
+std::shared_ptr<cadstar::DesignModel> modelOf(const QJsonObject& design)
+{
+    QString why;
+    std::optional<cadstar::DesignModel> m = cadstar::DesignModel::fromJson(QJsonDocument(design).toJson(), QString(), &why);
+    EXPECT_TRUE(m.has_value()) << why.toStdString();
+    return std::make_shared<cadstar::DesignModel>(m ? std::move(*m) : cadstar::DesignModel());
+}
+
 QString uniqueSocketName()
 {
     static int counter = 0;
@@ -89,12 +96,11 @@ TestCadstar::TestCadstar(Via via, const QJsonObject& design, int stopAfter) : vi
     }
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 10000 && process_->state() == QProcess::Running) {
+    while (waited.elapsed() < 10000 && !process_->waitForFinished(5)) {
         if (dir_.read(QStringLiteral("standin.out")).contains("serving")) {
             ok_ = true;
             return;
         }
-        QThread::msleep(5);
     }
     ADD_FAILURE() << "the stand-in did not start serving: "
                   << process_->readAllStandardError().toStdString();

@@ -42,6 +42,8 @@ public:
     // The design file (written back by SaveDesign).
     QString designFile() const { return file_; }
     qint64 pid() const { return process_ ? process_->processId() : 0; }
+    // The design model answering in-process (none through the socket).
+    std::shared_ptr<cadstar::DesignModel> model() const { return model_; }
 
 private:
     Via via_;
@@ -52,6 +54,9 @@ private:
     std::unique_ptr<QProcess> process_;
     bool ok_ = false;
 };
+
+// A design model of `design`, with no file (a relative design name stays as it is).
+std::shared_ptr<cadstar::DesignModel> modelOf(const QJsonObject& design);
 
 // A socket name no other test uses.
 QString uniqueSocketName();
