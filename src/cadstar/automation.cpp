@@ -61,28 +61,14 @@ std::optional<Handle> Object::callHandle(Member m, std::vector<Value> args) cons
     return only<Handle>(call(m, std::move(args)));
 }
 
-std::optional<bool> AttributeList::Next(Attribute& attribute)
+std::optional<bool> Object::next(Member m, Handle& item)
 {
-    const auto w = walked(call(Member::AttributesNext));
-    if (!w)
-        return std::nullopt;
-    if (w->first) {
-        attribute = Attribute(channel_, w->second);
-        handle_.sub = w->second.sub;
+    const auto w = walked(call(m));
+    if (w && w->first) {
+        item = w->second;
+        handle_.sub = item.kind == Kind::Attribute ? item.sub : item.id;
     }
-    return w->first;
-}
-
-std::optional<bool> ComponentList::Next(Component& component)
-{
-    const auto w = walked(call(Member::ListNext));
-    if (!w)
-        return std::nullopt;
-    if (w->first) {
-        component = Component(channel_, w->second);
-        handle_.sub = w->second.id;
-    }
-    return w->first;
+    return w ? std::optional<bool>(w->first) : std::nullopt;
 }
 
 std::optional<bool> ComponentList::Find(const QString& reference, Component& component) const

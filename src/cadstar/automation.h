@@ -34,6 +34,17 @@ protected:
     std::optional<qint32> callInt(Member m, std::vector<Value> args = {}) const;
     std::optional<bool> callBool(Member m, std::vector<Value> args = {}) const;
     std::optional<Handle> callHandle(Member m, std::vector<Value> args = {}) const;
+    // A list walk's next item; the list's position moves past it.
+    std::optional<bool> next(Member m, Handle& item);
+    template <typename T>
+    std::optional<bool> nextInto(Member m, T& out)
+    {
+        Handle item;
+        const std::optional<bool> found = next(m, item);
+        if (found.value_or(false))
+            out = T(channel_, item);
+        return found;
+    }
     template <typename T>
     std::optional<T> callObject(Member m, std::vector<Value> args = {}) const
     {
@@ -67,7 +78,7 @@ class AttributeList : public Object {
 public:
     using Object::Object;
     // True with the next attribute (the first on the first call), false after the last.
-    std::optional<bool> Next(Attribute& attribute);
+    std::optional<bool> Next(Attribute& attribute) { return nextInto(Member::AttributesNext, attribute); }
 };
 
 class Component : public Object {
@@ -98,7 +109,7 @@ public:
     using Object::Object;
     std::optional<qint32> GetCount() const { return callInt(Member::ListGetCount); }
     // True with the next component (the first on the first call), false after the last.
-    std::optional<bool> Next(Component& component);
+    std::optional<bool> Next(Component& component) { return nextInto(Member::ListNext, component); }
     // True with the component of that reference when there is one.
     std::optional<bool> Find(const QString& reference, Component& component) const;
 };

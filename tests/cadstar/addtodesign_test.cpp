@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <csignal>
 
@@ -147,11 +148,7 @@ TEST_P(AddToDesign, APartCadstarsLibraryLacksIsNotFound)
     TestCadstar cad(GetParam(), design);
     p.dialogs.acceptAllMessages();
     add(cad);
-    ASSERT_EQ(p.dialogs.shown().size(), 1u);
-    const ShownDialog& m = p.dialogs.shown()[0];
-    EXPECT_EQ(m.text, kPartNotFound);
-    EXPECT_EQ(m.title, QStringLiteral("Brackwen Hexlet"));
-    EXPECT_EQ(m.icon, MessageIcon::Information);
+    expectOneMessage(p.dialogs, kPartNotFound, QStringLiteral("Brackwen Hexlet"), MessageIcon::Information);
     EXPECT_EQ(components(cad).size(), 3);
     EXPECT_EQ(cad.record(), QStringList());
 }
@@ -238,6 +235,26 @@ TEST(AddToDesignStandin, AHungCadstarTimesOutAndTheProgramGoesOn)
     AddPartToDesign(s);
     EXPECT_TRUE(p.dialogs.shown().empty());
     EXPECT_EQ(cad.record(), selectionCommands("Zuken Cadstar", QStringLiteral("R2"), "%CIM"));
+}
+
+TEST(AddToDesignStandin, ACadstarThatEndedIsReportedAndTheProgramGoesOn)
+{
+    TestCadstar cad(Via::Socket, testDesign());
+    ASSERT_TRUE(cad.running());
+    TestProgram p;
+    p.dialogs.acceptAllMessages();
+    Selector& s = p.window();
+    cadstarState(s).Attach = cad.attacher(300);
+    chooseResistor(p.state);
+    ConnectToCadstar(s);
+    ASSERT_TRUE(cadstarState(s).CadstarConnected);
+
+    // The design of the last connection is used on a connection whose far end is gone.
+    ASSERT_EQ(::kill(pid_t(cad.pid()), SIGKILL), 0);
+    QTest::qWait(100);
+    AddPartToDesign(s);
+    EXPECT_EQ(p.dialogs.messageTexts(), (std::vector<QString>{kNoServer, kPartNotFound}));
+    EXPECT_EQ(s.Status->panelText(1), QStringLiteral("Cadstar OLE Server not running"));
 }
 
 }  // namespace

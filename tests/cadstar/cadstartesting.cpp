@@ -58,6 +58,17 @@ std::shared_ptr<cadstar::DesignModel> modelOf(const QJsonObject& design)
     return std::make_shared<cadstar::DesignModel>(m ? std::move(*m) : cadstar::DesignModel());
 }
 
+void expectOneMessage(const ScriptedDialogs& dialogs, const QString& text, const QString& title, MessageIcon icon)
+{
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const ShownDialog& m = dialogs.shown()[0];
+    EXPECT_EQ(m.kind, ShownDialog::Kind::Message);
+    EXPECT_EQ(m.text, text);
+    EXPECT_EQ(m.title, title);
+    EXPECT_EQ(m.icon, icon);
+    EXPECT_EQ(m.buttons, MessageButtons::Ok);
+}
+
 QString uniqueSocketName()
 {
     static int counter = 0;

@@ -4,6 +4,7 @@
 
 #include "cadstar/automation.h"
 #include "cadstar/designmodel.h"
+#include "scripteddialogs.h"
 #include "testfolder.h"
 
 #include <QJsonObject>
@@ -57,6 +58,9 @@ private:
 
 // A design model of `design`, with no file (a relative design name stays as it is).
 std::shared_ptr<cadstar::DesignModel> modelOf(const QJsonObject& design);
+
+// Exactly one message box was shown: this text, title and icon, with an OK button.
+void expectOneMessage(const ScriptedDialogs& dialogs, const QString& text, const QString& title, MessageIcon icon);
 
 // A socket name no other test uses.
 QString uniqueSocketName();

@@ -67,21 +67,18 @@ TEST(ConnectToCadstar, VersionRules)
             EXPECT_EQ(status(l.s), QStringLiteral("Cadstar Design: board.pcb"));
             break;
         case TooOld:
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].text,
-                      QStringLiteral("This program requires Cadstar for Windows Version 3.0.1 or later\n"
-                                     "You are currently running Version ") +
-                          QString::fromLatin1(c.version) +
-                          QStringLiteral("    Please contact\n"
-                                         "your distributor for an updated version of the program."));
-            EXPECT_EQ(shown[0].title, QString());
-            EXPECT_EQ(shown[0].icon, MessageIcon::None);
+            expectOneMessage(l.p.dialogs,
+                             QStringLiteral("This program requires Cadstar for Windows Version 3.0.1 or later\n"
+                                            "You are currently running Version ") +
+                                 QString::fromLatin1(c.version) +
+                                 QStringLiteral("    Please contact\n"
+                                                "your distributor for an updated version of the program."),
+                             QString(), MessageIcon::None);
             EXPECT_EQ(st.CadstarMajorVersion, c.major);
             EXPECT_EQ(status(l.s), QStringLiteral("Checking OLE server"));
             break;
         case NoServer:
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].text, kNoServer);
+            expectOneMessage(l.p.dialogs, kNoServer, QStringLiteral("Brackwen Hexlet"), MessageIcon::None);
             EXPECT_EQ(status(l.s), QStringLiteral("Cadstar OLE Server not running"));
             break;
         }
@@ -137,12 +134,7 @@ TEST(ConnectToCadstar, NoServerLeavesTheEarlierDesignAndResetsTheLoadButton)
     l.p.dialogs.clear();
     st.Attach = [] { return cadstar::attachToCadstar(uniqueSocketName(), 500); };  // nothing listens there
     ConnectToCadstar(l.s);
-    ASSERT_EQ(l.p.dialogs.shown().size(), 1u);
-    const ShownDialog& m = l.p.dialogs.shown()[0];
-    EXPECT_EQ(m.text, kNoServer);
-    EXPECT_EQ(m.title, QStringLiteral("Brackwen Hexlet"));
-    EXPECT_EQ(m.icon, MessageIcon::None);
-    EXPECT_EQ(m.buttons, MessageButtons::Ok);
+    expectOneMessage(l.p.dialogs, kNoServer, QStringLiteral("Brackwen Hexlet"), MessageIcon::None);
     EXPECT_EQ(status(l.s), QStringLiteral("Cadstar OLE Server not running"));
     EXPECT_EQ(load->text(), QStringLiteral("Load Design data"));
     EXPECT_FALSE(st.CadstarConnected);
@@ -156,11 +148,7 @@ TEST(ConnectToCadstar, NoDesignOpenOrANameWithoutAFolder)
         Linked l(modelOf(design));
         cadstarState(l.s).DesignPath = QStringLiteral("/earlier.pcb");
         ConnectToCadstar(l.s);
-        ASSERT_EQ(l.p.dialogs.shown().size(), 1u);
-        const ShownDialog& m = l.p.dialogs.shown()[0];
-        EXPECT_EQ(m.text, kNoDesign);
-        EXPECT_EQ(m.title, QStringLiteral("Brackwen Hexlet"));
-        EXPECT_EQ(m.icon, MessageIcon::None);
+        expectOneMessage(l.p.dialogs, kNoDesign, QStringLiteral("Brackwen Hexlet"), MessageIcon::None);
         EXPECT_EQ(status(l.s), QStringLiteral("No Design"));
         const CadstarState& st = cadstarState(l.s);
         EXPECT_TRUE(st.CadstarConnected);
