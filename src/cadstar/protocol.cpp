@@ -1,6 +1,6 @@
 #include "cadstar/protocol.h"
 
-#include <cstring>
+#include <QtEndian>
 
 namespace hexlet::cadstar {
 
@@ -13,11 +13,14 @@ public:
     explicit Writer(QByteArray& out) : out_(out), start_(out.size()) { u32(0); }
     ~Writer()
     {
-        const quint32 length = quint32(out_.size() - start_ - 4);
-        std::memcpy(out_.data() + start_, &length, 4);  // little-endian host
+        qToLittleEndian(quint32(out_.size() - start_ - 4), out_.data() + start_);
     }
     void u8(quint8 v) { out_.append(char(v)); }
-    void u32(quint32 v) { out_.append(reinterpret_cast<const char*>(&v), 4); }
+    void u32(quint32 v)
+    {
+        const quint32 le = qToLittleEndian(v);
+        out_.append(reinterpret_cast<const char*>(&le), 4);
+    }
     void handle(const Handle& h)
     {
         u8(quint8(h.kind));
@@ -69,8 +72,7 @@ public:
     {
         if (!need(4))
             return 0;
-        quint32 v;
-        std::memcpy(&v, p_, 4);
+        const quint32 v = qFromLittleEndian<quint32>(p_);
         p_ += 4;
         return v;
     }
@@ -133,8 +135,7 @@ Taken take(QByteArray& buffer, T& out, Decode decode)
 {
     if (buffer.size() < 4)
         return Taken::Incomplete;
-    quint32 length;
-    std::memcpy(&length, buffer.constData(), 4);
+    const quint32 length = qFromLittleEndian<quint32>(buffer.constData());
     if (length > kMaxFramePayload)
         return Taken::Bad;
     if (quint32(buffer.size() - 4) < length)
