@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Hexlet and starts it on the demo program folder demo/, which holds an empty
 # Engineering database made by hexlet-newdb. The program folder is the executable's folder, so the program is
-# copied there.
+# copied there. The stand-in Cadstar runs beside it on a copy of the sample PCB design, and stops with it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
@@ -16,4 +16,8 @@ if [ ! -f "$demo/BWHEX.INI" ]; then
   printf '[DatabaseName]\r\nDBName=%s\r\n[LibrariesPath]\r\nLibrariesPath=%s\r\nEndOfFile\r\n' \
     "$demo/bwhex.mdb" "$here/samples/library" > "$demo/BWHEX.INI"
 fi
-exec "$demo/hexlet"
+[ -f "$demo/demo-board.json" ] || cp "$here/samples/designs/demo-board.json" "$demo/demo-board.json"
+"$here/build/tools/cadstar-standin" "$demo/demo-board.json" >"$demo/cadstar-standin.log" 2>&1 &
+standin=$!
+trap 'kill "$standin" 2>/dev/null || true' EXIT
+"$demo/hexlet"

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "cadstar/connection.h"
 #include "database/librarytables.h"
 #include "database/maintenance.h"
 #include "database/partinfo.h"
@@ -22,6 +23,7 @@ void wireSelector(Selector& s)
     connectPartInfo(s);
     new LibraryMaintenance(s);  // a child of the window
     wireLibraryImport(s);
+    wireCadstarControls(s);
 }
 
 void applyProgramFont()

@@ -1,0 +1,91 @@
+#include "cadstar/standinserver.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace hexlet::cadstar {
+
+StandinServer::StandinServer(DesignModel& model, QObject* parent)
+    : QObject(parent), model_(model), server_(new QLocalServer(this))
+{
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = server_->nextPendingConnection()) {
+            if (stopped_) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
+            connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+                pending_.remove(socket);
+                socket->deleteLater();
+            });
+            serve(socket);
+        }
+    });
+}
+
+StandinServer::~StandinServer() = default;
+
+bool StandinServer::listen(const QString& name, QString* why)
+{
+    if (server_->listen(name))
+        return true;
+    if (server_->serverError() == QAbstractSocket::AddressInUseError) {
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(1000)) {
+            if (why)
+                *why = QStringLiteral("another Cadstar already serves \"%1\"").arg(name);
+            return false;
+        }
+        QLocalServer::removeServer(name);
+        if (server_->listen(name))
+            return true;
+    }
+    if (why)
+        *why = QStringLiteral("cannot listen on \"%1\": %2").arg(name, server_->errorString());
+    return false;
+}
+
+void StandinServer::serve(QLocalSocket* socket)
+{
+    QByteArray& in = pending_[socket];
+    in.append(socket->readAll());
+    QByteArray out;
+    Request request;
+    for (;;) {
+        const Taken taken = takeFrame(in, request);
+        if (taken == Taken::Incomplete)
+            break;
+        if (taken == Taken::Bad) {
+            socket->abort();
+            pending_.remove(socket);
+            return;
+        }
+        const std::optional<Reply> reply = model_.dispatch(request);
+        if (!reply) {
+            stop();
+            return;
+        }
+        appendFrame(out, *reply);
+    }
+    if (!out.isEmpty()) {
+        socket->write(out);
+        socket->flush();
+    }
+}
+
+void StandinServer::stop()
+{
+    if (stopped_)
+        return;
+    stopped_ = true;
+    server_->close();
+    for (QLocalSocket* socket : findChildren<QLocalSocket*>())
+        socket->abort();
+    pending_.clear();
+    emit stopped();
+}
+
+}  // namespace hexlet::cadstar

@@ -1,0 +1,168 @@
+// The stand-in Cadstar program: the design files it refuses, one server per socket name, and the sample designs.
+
+#include "cadstar/designmodel.h"
+#include "cadstar/socketclient.h"
+#include "cadstartesting.h"
+#include "qtprint.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace hexlet::test;
+using hexlet::cadstar::DesignComponent;
+using hexlet::cadstar::DesignModel;
+
+namespace {
+
+struct StandinRun {
+    int exitCode = -1;
+    QString err;
+};
+
+StandinRun runStandin(const QStringList& args, const QString& socket = uniqueSocketName())
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HEXLET_CADSTAR_SOCKET"), socket);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(HEXLET_CADSTAR_STANDIN), args);
+    StandinRun r;
+    if (!p.waitForStarted() || !p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+TEST(Standin, ADesignFileItCannotReadStopsItWithTheReason)
+{
+    const struct {
+        const char* json;
+        const char* reason;
+    } cases[] = {
+        {"{\"version\": \"4.0\", \"type\": 1", "not a design file (JSON)"},
+        {"[1, 2]", "design: must be a JSON object"},
+        {"{\"type\": 1}", "design: \"version\" is missing"},
+        {"{\"version\": \"4.0\", \"type\": \"PCB\"}", "design: \"type\" must be a whole number"},
+        {"{\"version\": \"4.0\", \"type\": 1, \"components\": [{\"name\": \"R1\"}, {\"x\": 5}]}",
+         "components[1]: \"name\" is missing"},
+        {"{\"version\": \"4.0\", \"type\": 1, \"components\": [{\"name\": \"R1\", \"x\": 1.5}]}",
+         "components[0]: \"x\" must be a whole number"},
+        {"{\"version\": \"4.0\", \"type\": 1, \"components\": [{\"name\": \"R1\", \"attributes\": [\"Cost\"]}]}",
+         "components[0].attributes[0]: must be an object"},
+        {"{\"version\": \"4.0\", \"type\": 1, \"selection\": [\"R9\"]}", "selection[0]: no component \"R9\""},
+        {"{\"version\": \"4.0\", \"type\": 1, \"library\": [{\"number\": \"X\"}]}", "library[0]: \"name\" is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        TestFolder dir;
+        dir.write(QStringLiteral("bad.json"), QByteArray(c.json));
+        const StandinRun r = runStandin({dir.file(QStringLiteral("bad.json"))});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("cadstar-standin: ") + dir.file(QStringLiteral("bad.json"))))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.reason))) << r.err.toStdString();
+    }
+
+    TestFolder dir;
+    const StandinRun missing = runStandin({dir.file(QStringLiteral("none.json"))});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QLatin1String("cannot open"))) << missing.err.toStdString();
+    EXPECT_EQ(runStandin({}).exitCode, 2);
+    EXPECT_EQ(runStandin({QStringLiteral("--stop-after"), QStringLiteral("x"), QStringLiteral("d.json")}).exitCode, 2);
+}
+
+TEST(Standin, ASecondStandinOnTheSameSocketIsRefused)
+{
+    const QString socket = uniqueSocketName();
+    TestFolder dir;
+    dir.write(QStringLiteral("d.json"), QByteArray("{\"version\": \"4.0\", \"type\": 1}"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HEXLET_CADSTAR_SOCKET"), socket);
+    QProcess holder;
+    holder.setProcessEnvironment(env);
+    holder.start(QStringLiteral(HEXLET_CADSTAR_STANDIN), {dir.file(QStringLiteral("d.json"))});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    const StandinRun second = runStandin({dir.file(QStringLiteral("d.json"))}, socket);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(second.err.contains(QLatin1String("another Cadstar already serves"))) << second.err.toStdString();
+    // A socket file left behind by a stand-in that ended is taken over.
+    holder.kill();
+    holder.waitForFinished();
+
+    QProcess third;
+    third.setProcessEnvironment(env);
+    third.start(QStringLiteral(HEXLET_CADSTAR_STANDIN), {dir.file(QStringLiteral("d.json"))});
+    ASSERT_TRUE(third.waitForStarted());
+    ASSERT_TRUE(third.waitForReadyRead(10000));
+    EXPECT_TRUE(third.readAllStandardOutput().contains("serving"));
+    EXPECT_FALSE(hexlet::cadstar::attachToCadstar(socket).GetCadstarVersion().value_or(QString()).isEmpty());
+    third.kill();
+    third.waitForFinished();
+}
+
+QStringList attributeValues(const DesignModel& m, const QString& name)
+{
+    QStringList out;
+    for (const DesignComponent& c : m.components)
+        for (const auto& a : c.attributes.value_or(std::vector<hexlet::cadstar::DesignAttribute>{}))
+            if (a.name == name)
+                out << a.value;
+    return out;
+}
+
+TEST(Standin, SampleDesignsHoldWhatTheDemoShows)
+{
+    // The fixtures folder lies in tests/, beside which the samples are.
+    const QDir samples(QDir::cleanPath(QStringLiteral(HEXLET_FIXTURES "/../../samples/designs")));
+    QString why;
+    const std::optional<DesignModel> pcb = DesignModel::load(samples.filePath(QStringLiteral("demo-board.json")), &why);
+    ASSERT_TRUE(pcb) << why.toStdString();
+    const std::optional<DesignModel> sch =
+        DesignModel::load(samples.filePath(QStringLiteral("demo-schematic.json")), &why);
+    ASSERT_TRUE(sch) << why.toStdString();
+    EXPECT_EQ(pcb->type, 1);
+    EXPECT_EQ(sch->type, 2);
+    EXPECT_EQ(DesignModel::windowTitleFor(sch->version), QStringLiteral("Zuken-Redac Cadstar"));
+
+    const QStringList parts{"RES-10K-0805",  "RES-4K7-0805",  "RES-100R-0603", "CAP-100N-0603", "CAP-10U-1206",
+                            "IC-LM358-SO8",  "IC-NE555-DIP8", "CONN-HDR-2X5",  "LED-RED-0805",  "DIODE-1N4148-SOD80"};
+    for (const DesignModel* m : {&*pcb, &*sch}) {
+        QStringList library;
+        for (const auto& p : m->library)
+            library << p.name;
+        EXPECT_EQ(library, parts);
+        // Every part used is one the library holds, and one component has none.
+        int partless = 0;
+        for (const DesignComponent& c : m->components) {
+            if (c.part)
+                EXPECT_TRUE(parts.contains(c.part->name)) << c.part->name.toStdString();
+            else
+                ++partless;
+        }
+        EXPECT_GE(partless, 1);
+        QSet<QString> values;
+        for (const QString& v : attributeValues(*m, QStringLiteral("stv_Economy")) + attributeValues(*m, QStringLiteral("stv_Standard")))
+            values.insert(v);
+        EXPECT_TRUE(values.contains(QStringLiteral("Fit")));
+        EXPECT_TRUE(values.contains(QStringLiteral("Not-Fitted")));
+        EXPECT_TRUE(values.contains(QStringLiteral(".")));
+        EXPECT_TRUE(values.contains(QStringLiteral("RES-10K-0805")));  // an alternate part
+        EXPECT_FALSE(attributeValues(*m, QStringLiteral("Cost")).isEmpty());
+        EXPECT_FALSE(attributeValues(*m, QStringLiteral("Supplier")).isEmpty());
+    }
+    // The schematic draws U1 twice, first without its part name.
+    QStringList u1;
+    for (const DesignComponent& c : sch->components)
+        if (c.name == QLatin1String("U1"))
+            u1 << (c.part ? c.part->name : QString());
+    EXPECT_EQ(u1, (QStringList{QString(), QStringLiteral("IC-LM358-SO8")}));
+}
+
+}  // namespace
