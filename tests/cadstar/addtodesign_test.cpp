@@ -3,10 +3,12 @@
 
 #include "cadstar/connection.h"
 #include "cadstartesting.h"
+#include "database/librarytables.h"
 #include "shell/statuspanels.h"
 #include "testprogram.h"
 
 #include <QJsonArray>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -258,3 +260,36 @@ TEST(AddToDesignStandin, ACadstarThatEndedIsReportedAndTheProgramGoesOn)
 }
 
 }  // namespace
+
+TEST(AddToDesignButton, AddsThePartOfTheSearchGridsCurrentRow)
+{
+    TestCadstar cad(Via::InProcess, testDesign());
+    ASSERT_TRUE(cad.running());
+    TestProgram p;
+    const QString path = p.dir.newDatabase();
+    {
+        EngineDb db;
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.createTable(TableDef{QStringLiteral("Resistors"), standardLibraryFields()}));
+        for (const char* name : {"RES-10K-0805", "RES-4K7-0805"})
+            ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Resistors (Part_Name, Description, Comp, Symbol, "
+                                               "StemName) VALUES (?, 'Resistor', '0805', 'RESISTOR', 'R')"),
+                                {QString::fromLatin1(name)}));
+    }
+    p.state.DatabasePath = path;
+    p.state.DatabaseReady = true;
+    Selector& s = p.window();
+    ConnectDatabase(s);
+    cadstarState(s).Attach = cad.attacher();
+    // An empty grid: "Nothing selected", and Cadstar hears nothing.
+    p.dialogs.answerMessage(Answer::Ok);
+    s.AddPart->click();
+    EXPECT_EQ(p.dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Nothing selected")});
+    EXPECT_EQ(cad.record(), QStringList());
+
+    s.PartType->setCurrentRow(0);  // the search starts on its first row
+    s.AddPart->click();
+    EXPECT_EQ(p.dialogs.shown().size(), 1u);
+    EXPECT_EQ(p.state.NewComponentRef, QStringLiteral("R1"));
+    EXPECT_EQ(cad.record(), selectionCommands("Zuken Cadstar", QStringLiteral("R2"), "%CIM"));
+}
