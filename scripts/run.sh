@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Hexlet and starts it on the demo program folder demo/, which holds an empty
-# Engineering database made by hexlet-newdb. The program folder is the executable's folder, so the program is
+# Installs what is missing, builds Hexlet and starts it on the demo program folder demo/, whose Engineering
+# database holds the sample parts library. The program folder is the executable's folder, so the program is
 # copied there. The stand-in Cadstar runs beside it on a copy of the sample PCB design, and stops with it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,7 +9,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 demo=$here/demo
 mkdir -p "$demo"
 cp -f "$here/build/src/hexlet" "$demo/hexlet"
-[ -f "$demo/bwhex.mdb" ] || "$here/build/tools/hexlet-newdb" "$demo/bwhex.mdb"
+# The demo database holds the sample parts library, imported as "Import new" does.
+[ -f "$demo/bwhex.mdb" ] || "$here/build/tools/hexlet-demodb" "$demo/bwhex.mdb" "$here/samples/library/hexdemo.lib"
 # The first run gives the demo a control file whose Libraries path is the sample library folder; the program
 # fills in the rest. A control file already there is left as it is.
 if [ ! -f "$demo/BWHEX.INI" ]; then
