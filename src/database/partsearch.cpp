@@ -451,7 +451,9 @@ void connectSearchPanel(Selector& s)
     });
     showComplexRows(s, s.chkComplexSearch->isChecked());
 
-    QObject::connect(s.DBGrid, &QAbstractItemView::doubleClicked, &s, [&s] { s.GetMoreInfoButton->click(); });
+    // Any double click on the grid, on a row or on its empty part, as an empty grid must say "Nothing selected".
+    s.DBGrid->viewport()->installEventFilter(
+        new DoubleClickFilter(s.DBGrid->viewport(), [&s] { s.GetMoreInfoButton->click(); }));
     QObject::connect(s.DeletePartButton, &QPushButton::clicked, &s, [&s] {
         ReadSelectedPart(s);
         if (!s.state().SelectedPartName.isEmpty())

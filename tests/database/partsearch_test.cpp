@@ -2,6 +2,7 @@
 // part and deleting it.
 
 #include "database/librarytables.h"
+#include "database/partinfo.h"
 #include "database/partsearch.h"
 #include "database/recordsetmodel.h"
 #include "shell/statuspanels.h"
@@ -414,6 +415,49 @@ TEST(SelectedPart, ReadsTheCurrentRowAndRefusesAnEmptyGrid)
     ReadSelectedPart(*f.s);
     EXPECT_EQ(st.SelectedPartName, QStringLiteral("CAP-NODESC"));
     EXPECT_EQ(st.NewComponentRef, QStringLiteral("1"));
+}
+
+namespace {
+
+// A double click as the window system delivers it: press and release, then the double click and its release.
+void doubleClick(QTableView* grid, QPoint at)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+
+TEST(SelectedPart, DoubleClickOnTheGridRunsMoreInformation)
+{
+    Fixture f;
+    f.s->show();
+    f.s->bringToFront(f.s->fraSelector);
+    // An empty grid: the double click reads no part and opens no window, even with a part selected earlier.
+    f.choose(QStringLiteral("Capacitors"));
+    f.criterion(0, QStringLiteral("Part_Name"), QStringLiteral("includes"), QStringLiteral("zzz"));
+    f.clickSearch();
+    ASSERT_EQ(f.s->DBGrid->model()->rowCount(), 0);
+    f.p.state.SelectedPartName = QStringLiteral("earlier");
+    f.p.dialogs.answerMessage(Answer::Ok);
+    doubleClick(f.s->DBGrid, QPoint(20, 20));
+    EXPECT_EQ(f.p.dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Nothing selected")});
+    EXPECT_TRUE(f.p.state.SelectedPartName.isEmpty());
+    EXPECT_EQ(MoreInfo::find(*f.s), nullptr);
+
+    // A row: the window shows the part of that row.
+    f.p.dialogs.clear();
+    f.s->Field[0]->clear();
+    f.clickSearch();
+    QTableView* grid = f.s->DBGrid;
+    doubleClick(grid, grid->visualRect(grid->model()->index(1, 0)).center());
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+    EXPECT_EQ(f.p.state.SelectedPartName, QStringLiteral("CAP-10U"));
+    MoreInfo* w = MoreInfo::find(*f.s);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->infPartName->text(), QStringLiteral("CAP-10U"));
 }
 
 TEST(DeletePart, DeletesExactlyTheNamedPartAfterAsking)
