@@ -431,8 +431,10 @@ void DeletePart(Selector& s)
 
 void connectSearchPanel(Selector& s)
 {
-    QObject::connect(s.PartType, &QListWidget::currentRowChanged, &s, [&s](int row) {
-        if (row >= 0)
+    // A change of the chosen entry, by mouse or keyboard; the list taking the focus makes an entry current
+    // without choosing it, and links nothing.
+    QObject::connect(s.PartType, &QListWidget::itemSelectionChanged, &s, [&s] {
+        if (libraryChosen(s))
             LinkLibraryTable(s, false);
     });
     QObject::connect(s.Search, &QPushButton::clicked, &s, [&s] { searchClick(s); });

@@ -10,8 +10,10 @@
 #include "testprogram.h"
 #include "widgetitems.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -149,6 +151,32 @@ TEST(PartSearch, ChoosingALibraryListsItsFieldsResetsTheNamesAndShowsEveryNamedP
     EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("10k"));
     EXPECT_EQ(m->index(0, 5).data().toInt(), 3);
     EXPECT_EQ(f.s->DBGrid->currentIndex().row(), 0);
+}
+
+TEST(PartSearch, OnlyChoosingAnEntryLinksALibrary)
+{
+    Fixture f;
+    f.s->FieldCombo[0]->setEditText(QStringLiteral("Notes"));
+    // Tabbing into the list makes its first entry current without choosing it: nothing is linked.
+    QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(f.s->PartType, &tabbedIn);
+    EXPECT_TRUE(f.p.state.LibraryTableName.isEmpty());
+    EXPECT_EQ(f.s->FieldCombo[0]->currentText(), QStringLiteral("Notes"));
+    // Choosing that entry then (Space on the current entry) links and searches it.
+    QTest::keyClick(f.s->PartType, Qt::Key_Space);
+    EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("Capacitors"));
+    EXPECT_EQ(f.names(), list({"cap-100n", "CAP-10U", "CAP-NODESC"}));
+    // A mouse click on another entry, and the arrow keys, choose as well.
+    f.s->show();
+    f.s->bringToFront(f.s->fraSelector);
+    QListWidget* types = f.s->PartType;
+    QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, types->visualItemRect(types->item(1)).center());
+    EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("Resistors"));
+    EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    QTest::keyClick(types, Qt::Key_Up);
+    EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("Capacitors"));
+    EXPECT_EQ(f.names().size(), 3);
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
 }
 
 TEST(PartSearch, OneCriterionByOperator)
