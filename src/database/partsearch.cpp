@@ -1,6 +1,7 @@
 #include "database/partsearch.h"
 
 #include "database/librarytables.h"
+#include "database/partinfo.h"
 #include "database/recordsetmodel.h"
 #include "platform/dialogs.h"
 #include "shell/selector.h"
@@ -405,8 +406,11 @@ void DeletePart(Selector& s)
                             MessageIcon::Critical);
     };
     const QString table = EngineDb::quoteIdentifier(st.LibraryTableName);
+    // The record goes by its row id, under a name that none of the table's fields shadows.
+    const std::optional<TableDef> def = db.table(st.LibraryTableName);
+    const QString rowId = rowIdName(def ? def->fieldNames() : QStringList());
     std::optional<QSqlQuery> q =
-        db.query(QStringLiteral("SELECT rowid FROM %1 WHERE Part_Name = ? COLLATE NOCASE").arg(table),
+        db.query(QStringLiteral("SELECT %1 FROM %2 WHERE Part_Name = ? COLLATE NOCASE").arg(rowId, table),
                  {st.SelectedPartName});
     if (!q) {
         unable();
@@ -420,7 +424,7 @@ void DeletePart(Selector& s)
         != Answer::Yes)
         return;
     std::optional<QSqlQuery> deleted;
-    if (!first || !(deleted = db.query(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table), {*first}))
+    if (!first || !(deleted = db.query(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, rowId), {*first}))
         || deleted->numRowsAffected() != 1) {
         unable();
         return;

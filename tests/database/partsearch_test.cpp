@@ -547,6 +547,25 @@ TEST(DeletePart, NoKeepsEverythingAndAMissingOrDuplicatedPartIsHandled)
     EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("Capacitors"));
 }
 
+TEST(DeletePart, AnAttributeNamedRowIdDoesNotChangeWhichRecordGoes)
+{
+    Fixture f;
+    EngineDb& db = f.p.state.EngineeringDb;
+    const QString res = QStringLiteral("Resistors");
+    // Every record holds the same value in a user field named like the engine's row id.
+    ASSERT_TRUE(db.addField(res, {QStringLiteral("RowID"), FieldType::Text}));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Resistors SET \"RowID\" = '7'")));
+    f.choose(res);
+    ASSERT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    f.p.dialogs.answerMessage(Answer::Yes);
+    QTest::mouseClick(f.s->DeletePartButton, Qt::LeftButton);
+    EXPECT_EQ(f.p.dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Confirm deletion of RES-10K")});
+    EXPECT_EQ(f.names(), list({"RES-1K", "RES-4K7"}));
+    auto q = db.query(QStringLiteral("SELECT count(*) FROM Resistors"));
+    ASSERT_TRUE(q && q->next());
+    EXPECT_EQ(q->value(0).toInt(), 3) << "only the one record is deleted";
+}
+
 TEST(PartSearch, TheGridKeepsItsLibraryInUse)
 {
     Fixture f;
