@@ -40,15 +40,6 @@ constexpr int kFirstAttributeField = 16;
 
 const char* const kInfoTypes[3] = {"Web", "File", "Other"};
 
-// A name for the row id that no field of the table shadows.
-QString rowIdName(const QStringList& fields)
-{
-    for (const char* name : {"rowid", "_rowid_", "oid"})
-        if (!fields.contains(QLatin1String(name), Qt::CaseInsensitive))
-            return QString::fromLatin1(name);
-    return QStringLiteral("rowid");
-}
-
 // Which records of a table to read.
 struct Filter {
     enum Kind { All, ByName, ByRowId } kind = All;
@@ -109,6 +100,14 @@ QTableWidgetItem* gridItem(QTableWidget* grid, int row, int col)
 }
 
 }  // namespace
+
+QString rowIdName(const QStringList& fields)
+{
+    for (const char* name : {"rowid", "_rowid_", "oid"})
+        if (!fields.contains(QLatin1String(name), Qt::CaseInsensitive))
+            return QString::fromLatin1(name);
+    return QStringLiteral("rowid");
+}
 
 int PartInfoRecordset::fieldIndex(const QString& field) const
 {

@@ -1,6 +1,7 @@
 #include "database/partsearch.h"
 
 #include "database/librarytables.h"
+#include "database/partinfo.h"
 #include "database/recordsetmodel.h"
 #include "platform/dialogs.h"
 #include "shell/selector.h"
@@ -405,8 +406,11 @@ void DeletePart(Selector& s)
                             MessageIcon::Critical);
     };
     const QString table = EngineDb::quoteIdentifier(st.LibraryTableName);
+    // The record goes by its row id, under a name that none of the table's fields shadows.
+    const std::optional<TableDef> def = db.table(st.LibraryTableName);
+    const QString rowId = rowIdName(def ? def->fieldNames() : QStringList());
     std::optional<QSqlQuery> q =
-        db.query(QStringLiteral("SELECT rowid FROM %1 WHERE Part_Name = ? COLLATE NOCASE").arg(table),
+        db.query(QStringLiteral("SELECT %1 FROM %2 WHERE Part_Name = ? COLLATE NOCASE").arg(rowId, table),
                  {st.SelectedPartName});
     if (!q) {
         unable();
@@ -420,7 +424,7 @@ void DeletePart(Selector& s)
         != Answer::Yes)
         return;
     std::optional<QSqlQuery> deleted;
-    if (!first || !(deleted = db.query(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table), {*first}))
+    if (!first || !(deleted = db.query(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, rowId), {*first}))
         || deleted->numRowsAffected() != 1) {
         unable();
         return;
@@ -431,8 +435,10 @@ void DeletePart(Selector& s)
 
 void connectSearchPanel(Selector& s)
 {
-    QObject::connect(s.PartType, &QListWidget::currentRowChanged, &s, [&s](int row) {
-        if (row >= 0)
+    // A change of the chosen entry, by mouse or keyboard; the list taking the focus makes an entry current
+    // without choosing it, and links nothing.
+    QObject::connect(s.PartType, &QListWidget::itemSelectionChanged, &s, [&s] {
+        if (libraryChosen(s))
             LinkLibraryTable(s, false);
     });
     QObject::connect(s.Search, &QPushButton::clicked, &s, [&s] { searchClick(s); });
@@ -451,7 +457,9 @@ void connectSearchPanel(Selector& s)
     });
     showComplexRows(s, s.chkComplexSearch->isChecked());
 
-    QObject::connect(s.DBGrid, &QAbstractItemView::doubleClicked, &s, [&s] { s.GetMoreInfoButton->click(); });
+    // Any double click on the grid, on a row or on its empty part, as an empty grid must say "Nothing selected".
+    s.DBGrid->viewport()->installEventFilter(
+        new DoubleClickFilter(s.DBGrid->viewport(), [&s] { s.GetMoreInfoButton->click(); }));
     QObject::connect(s.DeletePartButton, &QPushButton::clicked, &s, [&s] {
         ReadSelectedPart(s);
         if (!s.state().SelectedPartName.isEmpty())

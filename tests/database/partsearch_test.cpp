@@ -2,6 +2,7 @@
 // part and deleting it.
 
 #include "database/librarytables.h"
+#include "database/partinfo.h"
 #include "database/partsearch.h"
 #include "database/recordsetmodel.h"
 #include "shell/statuspanels.h"
@@ -9,8 +10,10 @@
 #include "testprogram.h"
 #include "widgetitems.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -148,6 +151,32 @@ TEST(PartSearch, ChoosingALibraryListsItsFieldsResetsTheNamesAndShowsEveryNamedP
     EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("10k"));
     EXPECT_EQ(m->index(0, 5).data().toInt(), 3);
     EXPECT_EQ(f.s->DBGrid->currentIndex().row(), 0);
+}
+
+TEST(PartSearch, OnlyChoosingAnEntryLinksALibrary)
+{
+    Fixture f;
+    f.s->FieldCombo[0]->setEditText(QStringLiteral("Notes"));
+    // Tabbing into the list makes its first entry current without choosing it: nothing is linked.
+    QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(f.s->PartType, &tabbedIn);
+    EXPECT_TRUE(f.p.state.LibraryTableName.isEmpty());
+    EXPECT_EQ(f.s->FieldCombo[0]->currentText(), QStringLiteral("Notes"));
+    // Choosing that entry then (Space on the current entry) links and searches it.
+    QTest::keyClick(f.s->PartType, Qt::Key_Space);
+    EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("Capacitors"));
+    EXPECT_EQ(f.names(), list({"cap-100n", "CAP-10U", "CAP-NODESC"}));
+    // A mouse click on another entry, and the arrow keys, choose as well.
+    f.s->show();
+    f.s->bringToFront(f.s->fraSelector);
+    QListWidget* types = f.s->PartType;
+    QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, types->visualItemRect(types->item(1)).center());
+    EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("Resistors"));
+    EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    QTest::keyClick(types, Qt::Key_Up);
+    EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("Capacitors"));
+    EXPECT_EQ(f.names().size(), 3);
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
 }
 
 TEST(PartSearch, OneCriterionByOperator)
@@ -416,6 +445,49 @@ TEST(SelectedPart, ReadsTheCurrentRowAndRefusesAnEmptyGrid)
     EXPECT_EQ(st.NewComponentRef, QStringLiteral("1"));
 }
 
+namespace {
+
+// A double click as the window system delivers it: press and release, then the double click and its release.
+void doubleClick(QTableView* grid, QPoint at)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+
+TEST(SelectedPart, DoubleClickOnTheGridRunsMoreInformation)
+{
+    Fixture f;
+    f.s->show();
+    f.s->bringToFront(f.s->fraSelector);
+    // An empty grid: the double click reads no part and opens no window, even with a part selected earlier.
+    f.choose(QStringLiteral("Capacitors"));
+    f.criterion(0, QStringLiteral("Part_Name"), QStringLiteral("includes"), QStringLiteral("zzz"));
+    f.clickSearch();
+    ASSERT_EQ(f.s->DBGrid->model()->rowCount(), 0);
+    f.p.state.SelectedPartName = QStringLiteral("earlier");
+    f.p.dialogs.answerMessage(Answer::Ok);
+    doubleClick(f.s->DBGrid, QPoint(20, 20));
+    EXPECT_EQ(f.p.dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Nothing selected")});
+    EXPECT_TRUE(f.p.state.SelectedPartName.isEmpty());
+    EXPECT_EQ(MoreInfo::find(*f.s), nullptr);
+
+    // A row: the window shows the part of that row.
+    f.p.dialogs.clear();
+    f.s->Field[0]->clear();
+    f.clickSearch();
+    QTableView* grid = f.s->DBGrid;
+    doubleClick(grid, grid->visualRect(grid->model()->index(1, 0)).center());
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+    EXPECT_EQ(f.p.state.SelectedPartName, QStringLiteral("CAP-10U"));
+    MoreInfo* w = MoreInfo::find(*f.s);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->infPartName->text(), QStringLiteral("CAP-10U"));
+}
+
 TEST(DeletePart, DeletesExactlyTheNamedPartAfterAsking)
 {
     for (const char* name : {"O'NEIL", "R*", "R?", "R#", "RES-1K"}) {
@@ -473,6 +545,25 @@ TEST(DeletePart, NoKeepsEverythingAndAMissingOrDuplicatedPartIsHandled)
     EXPECT_EQ(f.p.dialogs.shown()[1].icon, MessageIcon::Critical);
     EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
     EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("Capacitors"));
+}
+
+TEST(DeletePart, AnAttributeNamedRowIdDoesNotChangeWhichRecordGoes)
+{
+    Fixture f;
+    EngineDb& db = f.p.state.EngineeringDb;
+    const QString res = QStringLiteral("Resistors");
+    // Every record holds the same value in a user field named like the engine's row id.
+    ASSERT_TRUE(db.addField(res, {QStringLiteral("RowID"), FieldType::Text}));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Resistors SET \"RowID\" = '7'")));
+    f.choose(res);
+    ASSERT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    f.p.dialogs.answerMessage(Answer::Yes);
+    QTest::mouseClick(f.s->DeletePartButton, Qt::LeftButton);
+    EXPECT_EQ(f.p.dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Confirm deletion of RES-10K")});
+    EXPECT_EQ(f.names(), list({"RES-1K", "RES-4K7"}));
+    auto q = db.query(QStringLiteral("SELECT count(*) FROM Resistors"));
+    ASSERT_TRUE(q && q->next());
+    EXPECT_EQ(q->value(0).toInt(), 3) << "only the one record is deleted";
 }
 
 TEST(PartSearch, TheGridKeepsItsLibraryInUse)
