@@ -299,7 +299,7 @@ void Selector::buildSelectorPanel()
                              "some time!"));
     place(btnSearchAllLibraries, 6120, 1200, 975, 495);
 
-    label(fraSelector, QStringLiteral("Search Results"), 120, 1650, 6975, 210, true);
+    label(fraSelector, QStringLiteral("Search Results"), 120, 1650, 5900, 210, true);
     DBGrid = named(new QTableView(fraSelector), QStringLiteral("DBGrid"));
     place(DBGrid, 120, 1860, 6975, 2955);
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
