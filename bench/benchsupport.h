@@ -1,9 +1,8 @@
 #pragma once
 // What the benchmark programs share: a program window without real dialogs, and timing.
 
+#include "app/headless.h"
 #include "platform/dialogs.h"
-#include "platform/launcher.h"
-#include "platform/singleinstance.h"
 
 #include <QElapsedTimer>
 #include <cstdio>
@@ -34,16 +33,6 @@ private:
         std::fprintf(stderr, "unexpected file dialog: %s\n", qPrintable(r.title));
         std::exit(1);
     }
-};
-
-class NoLauncher final : public Launcher {
-public:
-    bool start(const QString&, const QStringList&) override { return false; }
-};
-
-class NoOtherInstance final : public SingleInstance {
-public:
-    bool anotherInstanceRunning() override { return false; }
 };
 
 // The shortest of `runs` timings of `work`, in seconds.

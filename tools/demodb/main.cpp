@@ -1,11 +1,10 @@
 // hexlet-demodb FILE LIBRARY: creates a new Engineering database named FILE and imports the parts-library file
 // LIBRARY into it with "Import new", as a user would on the Import/Export panel. The demo folder starts on it.
+#include "app/headless.h"
 #include "app/program.h"
 #include "platform/dialogs.h"
-#include "platform/launcher.h"
 #include "platform/newdatabase.h"
 #include "platform/programfolder.h"
-#include "platform/singleinstance.h"
 #include "libimport/libraryimport.h"
 
 #include <QApplication>
@@ -40,16 +39,6 @@ public:
     std::optional<QString> saveFile(const hexlet::FileDialogRequest&) override { return std::nullopt; }
 };
 
-class NoLauncher final : public hexlet::Launcher {
-public:
-    bool start(const QString&, const QStringList&) override { return false; }
-};
-
-class NoOtherInstance final : public hexlet::SingleInstance {
-public:
-    bool anotherInstanceRunning() override { return false; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -82,8 +71,8 @@ int main(int argc, char** argv)
     QTemporaryDir programFolder;
     hexlet::AppState state;
     PrintedDialogs dialogs;
-    NoLauncher launcher;
-    NoOtherInstance instance;
+    hexlet::NoLauncher launcher;
+    hexlet::NoOtherInstance instance;
     const hexlet::ProgramFolder folder(programFolder.path());
     hexlet::Selector s(state, {dialogs, launcher, instance, folder});
     hexlet::wireSelector(s);
