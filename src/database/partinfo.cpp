@@ -226,7 +226,13 @@ void MoreInfo::build()
         {&infStemName, "infStemName", "Name Stem", "The name stem", 6360, 960, 975, 975, true},
     };
     for (const Box& b : boxes) {
-        label(this, QString::fromLatin1(b.caption), b.left, b.top - 240, b.labelWidth, 225);
+        QLabel* caption = label(this, QString::fromLatin1(b.caption), b.left, b.top - 240, b.labelWidth, 225);
+        // A caption wider than its box would run into the next one: a point smaller keeps them apart.
+        if (caption->fontMetrics().horizontalAdvance(caption->text()) > px(b.width)) {
+            QFont smaller = caption->font();
+            smaller.setPixelSize(smaller.pixelSize() > 0 ? smaller.pixelSize() - 1 : 10);
+            caption->setFont(smaller);
+        }
         *b.box = lineEdit(this, b.name, QString(), QString::fromLatin1(b.tip), b.left, b.top, b.width, 315);
         if (b.readOnly) {
             (*b.box)->setReadOnly(true);
