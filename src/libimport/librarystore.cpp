@@ -162,7 +162,8 @@ bool LibraryRowStore::addRow(const LibraryDefinition& def, const PartHeader& par
 
 LibraryRowStore::Found LibraryRowStore::find(const QString& name, StoredRow* row, DbError* error)
 {
-    lookup_.bindText(1, name);
+    // An empty name was stored as the empty-text stand-in, so that is what finds it again.
+    lookup_.bindText(1, text(name).toString());
     int count = 0;
     for (;;) {
         const EngineStatement::Step step = lookup_.step(error);

@@ -721,3 +721,16 @@ TEST(SampleLibrary, ImportsWholeWithThePartsTheSampleDesignsUse)
         EXPECT_NE(f.cell(QStringLiteral("hexdemo"), QLatin1String(part), QStringLiteral("Cost")), kNull) << part;
     }
 }
+
+TEST(UpdateExisting, APartWithAnEmptyNameIsFoundAgainAndNotAddedTwice)
+{
+    Panel f;
+    const QByteArray text = crlf({"A library with a nameless part", ". ;Nameless", "CAP0805", "*STM C", "CAP",
+                                  ".C1 ;Cap", "CAP0805", "*STM C", "CAP", ".END"});
+    f.importFile(f.library(QStringLiteral("Caps.lib"), text));
+    ASSERT_EQ(f.partNames(QStringLiteral("Caps")), (QStringList{" ", "C1"}));
+    f.p.dialogs.clear();
+    f.updateFile(f.library(QStringLiteral("Caps.lib"), text));
+    f.updateFile(f.library(QStringLiteral("Caps.lib"), text));
+    EXPECT_EQ(f.partNames(QStringLiteral("Caps")), (QStringList{" ", "C1"}));
+}
