@@ -4,11 +4,11 @@
 #include "database/partinfo.h"
 #include "database/recordsetmodel.h"
 #include "platform/dialogs.h"
+#include "shell/controls.h"
 #include "shell/selector.h"
 #include "shell/statuspanels.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -346,7 +346,7 @@ void ClearSearchParameters(Selector& s)
 void SearchAllLibraries(Selector& s)
 {
     s.Status->setPanelText(1, QStringLiteral("Searching ...."));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    controls::setBusyPointer(true);
     std::array<QString, 4> fieldNames;
     std::array<QString, 4> operators;
     for (int i = 0; i < 4; ++i) {
@@ -366,7 +366,7 @@ void SearchAllLibraries(Selector& s)
     }
     if (s.state().DatabaseReady)
         SearchParts(s, true);
-    QApplication::restoreOverrideCursor();
+    controls::setBusyPointer(false);
 }
 
 void ReadSelectedPart(Selector& s)

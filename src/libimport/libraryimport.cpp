@@ -5,13 +5,13 @@
 #include "libimport/libraryreader.h"
 #include "libimport/librarystore.h"
 #include "platform/dialogs.h"
+#include "shell/controls.h"
 #include "shell/selector.h"
 #include "shell/statuspanels.h"
 #include "shell/texthelpers.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +23,8 @@
 
 namespace hexlet {
 
+using controls::setBusyPointer;
+
 namespace {
 
 const QString kDataAccessError = QStringLiteral("Data Access Error");
@@ -33,19 +35,6 @@ const QString kReadingLibrary = QStringLiteral("An error occurred when reading f
 const QString kTableNameNotFound =
     QStringLiteral("The specified table name was not found in the database, please reselect");
 constexpr int kLocateLines = 40;
-
-// The hourglass pointer over the whole program while library work runs.
-void setBusyPointer(bool busy)
-{
-    static bool shown = false;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || busy == shown)
-        return;
-    if (busy)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QGuiApplication::restoreOverrideCursor();
-    shown = busy;
-}
 
 QString libraryPath(const AppState& st) { return st.LibraryDir + st.LibraryFileTitle; }
 

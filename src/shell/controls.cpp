@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +62,18 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
     auto* b = named(new QPushButton(caption, parent), QString::fromLatin1(name), tip);
     place(b, l, t, w, h);
     return b;
+}
+
+void setBusyPointer(bool busy)
+{
+    static bool shown = false;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || busy == shown)
+        return;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+    shown = busy;
 }
 
 }  // namespace hexlet::controls

@@ -33,4 +33,8 @@ QGroupBox* groupBox(QWidget* parent, const char* name, const QString& caption, i
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip, int l, int t,
                     int w, int h);
 
+// The hourglass pointer over the whole program while long work runs (true), or the normal pointer (false).
+// Setting it twice is setting it once.
+void setBusyPointer(bool busy);
+
 }  // namespace hexlet::controls
