@@ -3,15 +3,14 @@
 // update the same look-ups by part name and the same writes) with prepared statements in one transaction through
 // the sqlite3 API. Prints one line per figure: "import ratio R", "update ratio R", "peak-mb M".
 
+#include "app/headless.h"
 #include "app/program.h"
 #include "database/librarytables.h"
 #include "libimport/libraryimport.h"
 #include "platform/dialogs.h"
 #include "platform/enginedb.h"
-#include "platform/launcher.h"
 #include "platform/newdatabase.h"
 #include "platform/programfolder.h"
-#include "platform/singleinstance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -375,16 +374,6 @@ public:
     std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
 };
 
-class NoLauncher final : public Launcher {
-public:
-    bool start(const QString&, const QStringList&) override { return false; }
-};
-
-class OneInstance final : public SingleInstance {
-public:
-    bool anotherInstanceRunning() override { return false; }
-};
-
 double timed(const std::function<void()>& work)
 {
     const auto t0 = std::chrono::steady_clock::now();
@@ -425,7 +414,7 @@ int main(int argc, char** argv)
     AppState state;
     BenchDialogs dialogs;
     NoLauncher launcher;
-    OneInstance instance;
+    NoOtherInstance instance;
     const ProgramFolder folder(dir.path());
     Selector window(state, Services{dialogs, launcher, instance, folder});
     wireSelector(window);
