@@ -487,6 +487,9 @@ PartEdits MoreInfo::edits() const
     e.description = infDescription->text();
     e.info = infInformation->text();
     e.notes = Notes->toPlainText();
+    // The box shows line ends as LF; notes stored with CR LF keep them.
+    if (recordset_.value(QStringLiteral("Notes")).toString().contains(QLatin1String("\r\n")))
+        e.notes.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     for (int i = 0; i < 4; ++i)
         e.costs[i] = Cost[i]->text();
     e.status = Status->currentText();

@@ -564,3 +564,17 @@ TEST(NewPartWindow, AddNewHidesTheWindowAndNeverWritesTheTemplate)
     EXPECT_FALSE(w->AddNewPartButton->isEnabled());
     EXPECT_EQ(w->infPartNumber->text(), QStringLiteral("PN-1"));
 }
+
+TEST(PartInformation, NotesKeepTheirLineEndsThroughAnUpdate)
+{
+    for (const char* stored : {"first\r\nsecond", "first\nsecond"}) {
+        PartInfo f;
+        f.addPart(kResistors, {{QStringLiteral("Part_Name"), QStringLiteral("R7")},
+                               {QStringLiteral("Notes"), QString::fromLatin1(stored)}});
+        MoreInfo& w = f.showExisting(QStringLiteral("R7"));
+        EXPECT_EQ(w.Notes->toPlainText(), QStringLiteral("first\nsecond"));
+        QTest::mouseClick(w.UpdatePartButton, Qt::LeftButton);
+        EXPECT_EQ(f.stored(kResistors, QStringLiteral("R7"), QStringLiteral("Notes")).toString(),
+                  QString::fromLatin1(stored));
+    }
+}
