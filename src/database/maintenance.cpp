@@ -209,8 +209,7 @@ void LibraryMaintenance::AddNewField()
 
 void LibraryMaintenance::DeleteField()
 {
-    const QListWidgetItem* item = lstFields->currentItem();
-    const QString field = item && item->isSelected() ? item->text() : QString();
+    const QString field = Selector::chosenText(lstFields);
     if (field.isEmpty() || !s_.state().EngineeringDb.dropField(s_.TableListCombo->currentText(), field)) {
         s_.dialogs().message(QStringLiteral("Could not delete the specified field\n"
                                             "Please ensure the table is not locked or being accessed by another user"),
