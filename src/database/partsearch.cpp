@@ -347,12 +347,10 @@ void SearchAllLibraries(Selector& s)
 {
     s.Status->setPanelText(1, QStringLiteral("Searching ...."));
     controls::setBusyPointer(true);
-    std::array<QString, 4> fieldNames;
+    const std::array<QString, 4> fieldNames = s.searchFieldTexts();
     std::array<QString, 4> operators;
-    for (int i = 0; i < 4; ++i) {
-        fieldNames[i] = s.FieldCombo[i]->currentText();
+    for (int i = 0; i < 4; ++i)
         operators[i] = s.Match[i]->currentText();
-    }
     LinkLibraryTable(s, true);
     for (int i = 0; i < 4; ++i) {
         s.FieldCombo[i]->setEditText(fieldNames[i]);
