@@ -286,18 +286,16 @@ void Selector::buildSelectorPanel()
         m->setVisible(i == 0);
         Match[i] = m;
     }
-    Search = named(new QPushButton(QStringLiteral("Search"), fraSelector), QStringLiteral("Search"),
-                   QStringLiteral("Search the selected library for Parts which match the selection criteria"));
-    place(Search, 6120, 480, 975, 315);
-    btnClearParameters = named(new QPushButton(QStringLiteral("Clear All"), fraSelector),
-                               QStringLiteral("btnClearParameters"), QStringLiteral("Clear all selection critieria"));
-    place(btnClearParameters, 6120, 840, 975, 315);
+    Search = button(fraSelector, "Search", QStringLiteral("Search"),
+                    QStringLiteral("Search the selected library for Parts which match the selection criteria"), 6120,
+                    480, 975, 315);
+    btnClearParameters = button(fraSelector, "btnClearParameters", QStringLiteral("Clear All"),
+                                QStringLiteral("Clear all selection critieria"), 6120, 840, 975, 315);
     btnSearchAllLibraries =
-        named(new QPushButton(QStringLiteral("Search All\nLibraries"), fraSelector),
-              QStringLiteral("btnSearchAllLibraries"),
-              QStringLiteral("Search all libraries for Parts which match the selection criteria NOTE: This can take "
-                             "some time!"));
-    place(btnSearchAllLibraries, 6120, 1200, 975, 495);
+        button(fraSelector, "btnSearchAllLibraries", QStringLiteral("Search All\nLibraries"),
+               QStringLiteral("Search all libraries for Parts which match the selection criteria NOTE: This can take "
+                              "some time!"),
+               6120, 1200, 975, 495);
 
     label(fraSelector, QStringLiteral("Search Results"), 120, 1650, 5900, 210, true);
     DBGrid = named(new QTableView(fraSelector), QStringLiteral("DBGrid"));
@@ -307,16 +305,13 @@ void Selector::buildSelectorPanel()
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid->verticalHeader()->setDefaultSectionSize(px(255));
 
-    AddPart = named(new QPushButton(QStringLiteral("Add to design"), fraSelector), QStringLiteral("AddPart"));
-    place(AddPart, 120, 4920, 1455, 315);
-    GetMoreInfoButton = named(new QPushButton(QStringLiteral("More information"), fraSelector),
-                              QStringLiteral("GetMoreInfoButton"),
-                              QStringLiteral("Display more information about the selected part"));
-    place(GetMoreInfoButton, 3000, 4920, 1455, 315);
-    DeletePartButton = named(new QPushButton(QStringLiteral("Delete Part"), fraSelector),
-                             QStringLiteral("DeletePartButton"),
-                             QStringLiteral("Delete the selected Part from the Engineering database"));
-    place(DeletePartButton, 5760, 4920, 1335, 315);
+    AddPart = button(fraSelector, "AddPart", QStringLiteral("Add to design"), {}, 120, 4920, 1455, 315);
+    GetMoreInfoButton = button(fraSelector, "GetMoreInfoButton", QStringLiteral("More information"),
+                               QStringLiteral("Display more information about the selected part"), 3000, 4920, 1455,
+                               315);
+    DeletePartButton = button(fraSelector, "DeletePartButton", QStringLiteral("Delete Part"),
+                              QStringLiteral("Delete the selected Part from the Engineering database"), 5760, 4920,
+                              1335, 315);
 }
 
 QStringList Selector::matchOperators()
@@ -334,12 +329,10 @@ void Selector::buildImportExport()
     TableListCombo->setEditable(true);
     TableListCombo->setInsertPolicy(QComboBox::NoInsert);
     place(TableListCombo, 4320, 240, 2535, 315);
-    UpdateLibraryButton = named(new QPushButton(QStringLiteral("Update existing"), Libraries),
-                                QStringLiteral("UpdateLibraryButton"), QStringLiteral("Update the selected Parts Library"));
-    place(UpdateLibraryButton, 120, 300, 1335, 315);
-    ImportLibraryButton = named(new QPushButton(QStringLiteral("Import new"), Libraries),
-                                QStringLiteral("ImportLibraryButton"), QStringLiteral("Import the selected Parts library"));
-    place(ImportLibraryButton, 2040, 300, 1215, 315);
+    UpdateLibraryButton = button(Libraries, "UpdateLibraryButton", QStringLiteral("Update existing"),
+                                 QStringLiteral("Update the selected Parts Library"), 120, 300, 1335, 315);
+    ImportLibraryButton = button(Libraries, "ImportLibraryButton", QStringLiteral("Import new"),
+                                 QStringLiteral("Import the selected Parts library"), 2040, 300, 1215, 315);
     LibFileNameBox = lineEdit(Libraries, "LibFileNameBox", QString(),
                               QStringLiteral("Name of Parts library to Import / Update"), 2040, 720, 1995, 315);
     ReplaceQuestionMark = checkBox(Libraries, "ReplaceQuestionMark", QStringLiteral("Replace ? in Value field"),
@@ -422,9 +415,8 @@ void Selector::buildPreferences()
     for (const Row& r : rows) {
         label(User, QString::fromLatin1(r.caption), 120, top + 30, 2460, 255);
         *r.box = lineEdit(User, r.name, QString::fromLatin1(r.text), QString::fromLatin1(r.tip), 2640, top, 3735, 315);
-        *r.button = named(new QPushButton(QStringLiteral("..."), User), QString::fromLatin1(r.buttonName),
-                          QString::fromLatin1(r.buttonTip));
-        place(*r.button, 6480, top, 375, 315);
+        *r.button = button(User, r.buttonName, QStringLiteral("..."), QString::fromLatin1(r.buttonTip), 6480, top,
+                           375, 315);
         top += 345;
     }
 
