@@ -76,7 +76,6 @@ public:
     static MoreInfo& load(Selector& s);
 
     Selector& selector() { return s_; }
-    bool existingPart() const { return existingPart_; }
     const PartInfoRecordset& recordset() const { return recordset_; }
     // The edits the boxes and the attribute grid hold now.
     PartEdits edits() const;

@@ -28,7 +28,6 @@ public:
 
     // Prepares `sql` on the connection of `db`, which must stay open while the statement lives.
     bool prepare(const EngineDb& db, const QString& sql, DbError* error = nullptr);
-    bool isPrepared() const { return stmt_ != nullptr; }
 
     void bindNull(int index);
     void bindText(int index, QStringView text);
