@@ -55,6 +55,14 @@ QList<FieldDef> standardLibraryFields()
     return f;
 }
 
+QString rowIdName(const QStringList& fields)
+{
+    for (const char* name : {"rowid", "_rowid_", "oid"})
+        if (!fields.contains(QLatin1String(name), Qt::CaseInsensitive))
+            return QString::fromLatin1(name);
+    return QStringLiteral("rowid");
+}
+
 void ConnectDatabase(Selector& s)
 {
     AppState& st = s.state();

@@ -1,6 +1,7 @@
 #include "database/partinfo.h"
 
 #include "database/attribcell.h"
+#include "database/librarytables.h"
 #include "database/partinsert.h"
 #include "database/partsearch.h"
 #include "platform/dialogs.h"
@@ -100,14 +101,6 @@ QTableWidgetItem* gridItem(QTableWidget* grid, int row, int col)
 }
 
 }  // namespace
-
-QString rowIdName(const QStringList& fields)
-{
-    for (const char* name : {"rowid", "_rowid_", "oid"})
-        if (!fields.contains(QLatin1String(name), Qt::CaseInsensitive))
-            return QString::fromLatin1(name);
-    return QStringLiteral("rowid");
-}
 
 int PartInfoRecordset::fieldIndex(const QString& field) const
 {

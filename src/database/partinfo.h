@@ -38,9 +38,6 @@ struct PartInfoRecordset {
     QVariant value(const QString& field) const;
 };
 
-// A name for the row id that no field of a table with these fields shadows.
-QString rowIdName(const QStringList& fields);
-
 enum class PartQueryResult { Ok, QueryFailed, ReadFailed };
 
 // The records of `table` whose Part_Name equals `partName` ignoring case (the name is a bound value, with no

@@ -1,7 +1,6 @@
 #include "database/partsearch.h"
 
 #include "database/librarytables.h"
-#include "database/partinfo.h"
 #include "database/recordsetmodel.h"
 #include "platform/dialogs.h"
 #include "shell/controls.h"

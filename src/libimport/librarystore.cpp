@@ -1,5 +1,7 @@
 #include "libimport/librarystore.h"
 
+#include "database/librarytables.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -75,19 +77,13 @@ bool LibraryRowStore::prepare(const TableDef& table, DbError* error)
     const auto name = [](const char* field) { return EngineDb::quoteIdentifier(QString::fromLatin1(field)); };
 
     // A field named like the row id would hide it.
-    rowIdName_.clear();
-    for (const char* candidate : {"rowid", "_rowid_", "oid"}) {
-        if (table.fieldIndex(QString::fromLatin1(candidate)) < 0) {
-            rowIdName_ = QString::fromLatin1(candidate);
-            break;
-        }
-    }
+    rowIdName_ = rowIdName(table.fieldNames());
     for (int i = 0; i < 6; ++i) {
         standard_[size_t(i)] = table.fieldIndex(QString::fromLatin1(kRewritable[i]));
         if (standard_[size_t(i)] < 0)
             return fail(QStringLiteral("The table %1 has no field %2.").arg(table.name, QLatin1String(kRewritable[i])));
     }
-    if (rowIdName_.isEmpty())
+    if (table.fieldIndex(rowIdName_) >= 0)
         return fail(QStringLiteral("The table %1 has no row id.").arg(table.name));
 
     QStringList columns{name("Part_Name")};
