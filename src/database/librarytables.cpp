@@ -52,6 +52,7 @@ QList<FieldDef> standardLibraryFields()
         f.append({QString::fromLatin1(name), FieldType::Double});
     f.append({QStringLiteral("Notes"), FieldType::Text});
     f.append({QStringLiteral("Status"), FieldType::Byte});
+    Q_ASSERT(f.size() == kFirstAttributeField);
     return f;
 }
 

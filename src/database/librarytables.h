@@ -16,6 +16,8 @@ bool isSpecialTableName(const QString& name, Qt::CaseSensitivity cs);
 bool isLibraryTable(const TableDef& table, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
 // The sixteen fields every library table starts with, in order.
 QList<FieldDef> standardLibraryFields();
+// A library table's attribute fields follow the standard fields: the index of the first one.
+inline constexpr int kFirstAttributeField = 16;
 // A name for the row id that no field of a table with these fields shadows; "rowid" when all of them are shadowed.
 QString rowIdName(const QStringList& fields);
 

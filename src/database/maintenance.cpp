@@ -25,9 +25,6 @@ using namespace controls;
 
 namespace {
 
-// The attribute fields follow the sixteen standard fields.
-constexpr int kFirstAttributeField = 16;
-
 // The entry chosen in the combo box: the current entry while the box still shows it; empty otherwise.
 QString chosenEntry(const QComboBox* combo)
 {

@@ -36,8 +36,6 @@ namespace {
 
 constexpr int kAttribColumnWidth = 1450;
 constexpr int kAttribRowHeight = 240;
-// The attribute fields follow the sixteen standard fields.
-constexpr int kFirstAttributeField = 16;
 
 const char* const kInfoTypes[3] = {"Web", "File", "Other"};
 

@@ -92,7 +92,7 @@ bool LibraryRowStore::prepare(const TableDef& table, DbError* error)
     columns << name("StemName");
     for (const char* f : kCosts)
         columns << name(f);
-    for (qsizetype i = firstAttribute_; i < table.fields.size(); ++i)
+    for (qsizetype i = kFirstAttributeField; i < table.fields.size(); ++i)
         columns << EngineDb::quoteIdentifier(table.fields[i].name);
     const QString tableName = EngineDb::quoteIdentifier(table.name);
 
@@ -113,14 +113,14 @@ bool LibraryRowStore::prepare(const TableDef& table, DbError* error)
 
 void LibraryRowStore::takeDefinition(const LibraryDefinition& def)
 {
-    const qsizetype count = std::max<qsizetype>(0, table_.fields.size() - firstAttribute_);
+    const qsizetype count = std::max<qsizetype>(0, table_.fields.size() - kFirstAttributeField);
     attributeValues_.assign(size_t(count), QVariant());
     attributesSet_.clear();
     for (const auto& [attribute, value] : def.attributes) {
         auto it = attributeField_.constFind(attribute);
         if (it == attributeField_.constEnd()) {
             int field = -1;
-            for (qsizetype i = firstAttribute_; i < table_.fields.size() && field < 0; ++i)
+            for (qsizetype i = kFirstAttributeField; i < table_.fields.size() && field < 0; ++i)
                 if (table_.fields[i].name.compare(attribute, Qt::CaseInsensitive) == 0)
                     field = int(i);
             it = attributeField_.insert(attribute, field);
@@ -131,7 +131,7 @@ void LibraryRowStore::takeDefinition(const LibraryDefinition& def)
         const std::optional<QVariant> v = storableValue(table_.fields[*it].type, value);
         if (!v)
             continue;
-        const size_t slot = size_t(*it - firstAttribute_);
+        const size_t slot = size_t(*it - kFirstAttributeField);
         if (attributeValues_[slot].isNull())
             attributesSet_.push_back(*it);
         attributeValues_[slot] = *v;
@@ -205,7 +205,7 @@ bool LibraryRowStore::editRow(const StoredRow& row, const LibraryDefinition& def
     if (choice.attributes) {
         for (const int field : attributesSet_) {
             key.append(char(field & 0xFF)).append(char(field >> 8));
-            values.append(attributeValues_[size_t(field - firstAttribute_)]);
+            values.append(attributeValues_[size_t(field - kFirstAttributeField)]);
         }
     }
     if (values.isEmpty())

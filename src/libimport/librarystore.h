@@ -63,7 +63,6 @@ private:
     EngineStatement lookup_;
     std::map<QByteArray, EngineStatement> updates_;  // by the fields they set
     std::array<int, 6> standard_{};         // field indexes of the StoredRow fields
-    int firstAttribute_ = 16;
     // Attribute fields (index from 16 on) by the attribute name as written in the file; -1 when there is none.
     QHash<QString, int> attributeField_;
     std::vector<QVariant> attributeValues_;  // per attribute field of the definition taken last
