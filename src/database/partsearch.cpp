@@ -199,26 +199,24 @@ void searchAll(Selector& s)
         db.dropTable(kAllTables);
     CreateLibraryTable(s, kAllTables, true);
 
+    QStringList copied;
+    for (const QString& f : copiedFields())
+        copied << EngineDb::quoteIdentifier(f);
     for (int i = 0; i < s.PartType->count(); ++i) {
         const QString library = s.PartType->item(i)->text();
         const std::optional<TableDef> table = db.table(library);
-        QStringList into = copiedFields();
-        QStringList from;
-        for (const QString& f : copiedFields())
-            from << EngineDb::quoteIdentifier(f);
+        QStringList into = copied;
+        QStringList from = copied;
         if (table && table->fieldIndex(QStringLiteral("Value")) >= 0) {
             // A value that AllTables cannot store is left out of its row.
-            into << QStringLiteral("Value");
+            into << EngineDb::quoteIdentifier(QStringLiteral("Value"));
             from << QStringLiteral("CASE WHEN typeof(\"Value\") = 'text' AND \"Value\" <> '' THEN \"Value\" "
                                    "WHEN typeof(\"Value\") IN ('integer', 'real') THEN CAST(\"Value\" AS TEXT) END");
         }
-        QStringList intoQuoted;
-        for (const QString& f : into)
-            intoQuoted << EngineDb::quoteIdentifier(f);
         QVariantList values;
         const QString where = whereClause(table, *criteria, &values);
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5 ORDER BY Part_Name")
-                                .arg(EngineDb::quoteIdentifier(kAllTables), intoQuoted.join(u", "), from.join(u", "),
+                                .arg(EngineDb::quoteIdentifier(kAllTables), into.join(u", "), from.join(u", "),
                                      EngineDb::quoteIdentifier(library), where);
         if (!db.exec(sql, values)) {
             selectionError(s);
