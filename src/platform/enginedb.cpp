@@ -982,6 +982,8 @@ bool EngineDb::requireOpen(DbError* error) const
     return false;
 }
 
+sqlite3* EngineDb::engineHandle() const { return d_->handle; }
+
 QString EngineDb::path() const { return d_->path; }
 
 QSqlDatabase EngineDb::connection() const { return d_->db; }

@@ -25,6 +25,8 @@
 #include <memory>
 #include <optional>
 
+struct sqlite3;
+
 namespace hexlet {
 
 enum class FieldType { Text, Double, Byte, Integer, Long, Boolean };
@@ -154,8 +156,11 @@ public:
     static quint32 holdLockOffset(const QString& table);
 
 private:
+    friend class EngineStatement;
     // True when a database is open; otherwise sets `error` to NotOpen.
     bool requireOpen(DbError* error) const;
+    // The engine's own handle of the open connection; null when none is open.
+    sqlite3* engineHandle() const;
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

@@ -1,6 +1,5 @@
 #include "platform/enginestatement.h"
 
-#include <QSqlDriver>
 #include <sqlite3.h>
 
 #include <utility>
@@ -8,17 +7,6 @@
 namespace hexlet {
 
 namespace {
-
-sqlite3* handleOf(const EngineDb& db)
-{
-    const QSqlDatabase c = db.connection();
-    if (!db.isOpen() || !c.driver())
-        return nullptr;
-    const QVariant v = c.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.data());
-}
 
 void setFailure(DbError* error, sqlite3* db, int code)
 {
@@ -65,14 +53,10 @@ bool EngineStatement::prepare(const EngineDb& db, const QString& sql, DbError* e
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
     }
-    db_ = handleOf(db);
-    if (!db_) {
-        if (error) {
-            error->kind = DbErrorKind::NotOpen;
-            error->text = QStringLiteral("No database is open.");
-        }
+    db_ = nullptr;
+    if (!db.requireOpen(error))
         return false;
-    }
+    db_ = db.engineHandle();
     const QByteArray text = sql.toUtf8();
     const int code = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt_, nullptr);
     if (code != SQLITE_OK) {
