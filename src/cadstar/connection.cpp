@@ -1,6 +1,7 @@
 #include "cadstar/connection.h"
 
 #include "cadstar/socketclient.h"
+#include "database/partsearch.h"
 #include "platform/dialogs.h"
 #include "shell/selector.h"
 #include "shell/statuspanels.h"
@@ -215,6 +216,8 @@ void AddPart_Click(Selector& s)
 {
     if (s.hooks.ReadSelectedPart)
         s.hooks.ReadSelectedPart();
+    else
+        ReadSelectedPart(s);
     if (!s.state().SelectedPartName.isEmpty())
         AddPartToDesign(s);
 }
