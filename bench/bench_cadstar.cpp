@@ -277,9 +277,9 @@ int main(int argc, char** argv)
         bytes += request + reply;
     const double walkUs = walkBest * 1e6 / calls;
     const double floorUs = floorBest * 1e6 / calls;
-    std::printf("design walk: %d components, %d calls (%.1f bytes a call there and back), %.2f us per call\n",
+    std::fprintf(stderr, "design walk: %d components, %d calls (%.1f bytes a call there and back), %.2f us per call\n",
                 kComponents, calls, double(bytes) / calls, walkUs);
-    std::printf("floor: the same %d bare requests and answers over a local socket, %.2f us per call\n", calls,
+    std::fprintf(stderr, "floor: the same %d bare requests and answers over a local socket, %.2f us per call\n", calls,
                 floorUs);
     std::printf("call ratio %.2f\n", walkUs / floorUs);
     return 0;
