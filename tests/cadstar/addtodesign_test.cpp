@@ -214,18 +214,26 @@ TEST(AddToDesignButton, ReadsTheSelectedPartAndAddsOnlyWhenOneWasRead)
     EXPECT_EQ(cad.record(), selectionCommands("Zuken Cadstar", QStringLiteral("R2"), "%CIM"));
 }
 
-TEST(AddToDesignStandin, AHungCadstarTimesOutAndTheProgramGoesOn)
-{
-    TestCadstar cad(Via::Socket, testDesign());
-    ASSERT_TRUE(cad.running());
-    TestProgram p;
-    p.dialogs.acceptAllMessages();
-    Selector& s = p.window();
-    cadstarState(s).Attach = cad.attacher(300);
-    chooseResistor(p.state);
-    ConnectToCadstar(s);
-    ASSERT_TRUE(cadstarState(s).CadstarConnected);
+// The program connected to the real stand-in through its socket, with the resistor selected and short waits.
+class AddToDesignStandin : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cad.running());
+        p.dialogs.acceptAllMessages();
+        cadstarState(s).Attach = cad.attacher(300);
+        chooseResistor(p.state);
+        ConnectToCadstar(s);
+        ASSERT_TRUE(cadstarState(s).CadstarConnected);
+    }
 
+    TestCadstar cad{Via::Socket, testDesign()};
+    TestProgram p;
+    Selector& s = p.window();
+};
+
+TEST_F(AddToDesignStandin, AHungCadstarTimesOutAndTheProgramGoesOn)
+{
     ASSERT_EQ(::kill(pid_t(cad.pid()), SIGSTOP), 0);
     AddPartToDesign(s);
     ::kill(pid_t(cad.pid()), SIGCONT);
@@ -239,18 +247,8 @@ TEST(AddToDesignStandin, AHungCadstarTimesOutAndTheProgramGoesOn)
     EXPECT_EQ(cad.record(), selectionCommands("Zuken Cadstar", QStringLiteral("R2"), "%CIM"));
 }
 
-TEST(AddToDesignStandin, ACadstarThatEndedIsReportedAndTheProgramGoesOn)
+TEST_F(AddToDesignStandin, ACadstarThatEndedIsReportedAndTheProgramGoesOn)
 {
-    TestCadstar cad(Via::Socket, testDesign());
-    ASSERT_TRUE(cad.running());
-    TestProgram p;
-    p.dialogs.acceptAllMessages();
-    Selector& s = p.window();
-    cadstarState(s).Attach = cad.attacher(300);
-    chooseResistor(p.state);
-    ConnectToCadstar(s);
-    ASSERT_TRUE(cadstarState(s).CadstarConnected);
-
     // The design of the last connection is used on a connection whose far end is gone.
     ASSERT_EQ(::kill(pid_t(cad.pid()), SIGKILL), 0);
     QTest::qWait(100);
