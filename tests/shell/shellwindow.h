@@ -2,17 +2,14 @@
 // The main window alone (no later subsystems wired), on a temporary program folder, with its Preferences panel in
 // front.
 
-#include "fakes.h"
-#include "platform/programfolder.h"
-#include "scripteddialogs.h"
 #include "shell/selector.h"
-#include "testfolder.h"
+#include "testservices.h"
 
 #include <gtest/gtest.h>
 
 namespace hexlet::test {
 
-struct ShellWindow {
+struct ShellWindow : TestServices {
     ShellWindow()
     {
         s.show();
@@ -21,13 +18,7 @@ struct ShellWindow {
     // The one dialog shown since the last clear(), checked as message text, title and icon.
     void expectOneMessage(const QString& text, const QString& title, MessageIcon icon) const;
 
-    TestFolder dir;
-    ProgramFolder folder{dir.path()};
-    AppState state;
-    ScriptedDialogs dialogs;
-    FakeLauncher launcher;
-    FakeInstance instance;
-    Selector s{state, Services{dialogs, launcher, instance, folder}};
+    Selector s{state, services()};
 };
 
 inline void ShellWindow::expectOneMessage(const QString& text, const QString& title, MessageIcon icon) const

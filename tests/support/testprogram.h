@@ -2,25 +2,22 @@
 // The whole program on a temporary program folder, with scripted dialogs and recorded launches.
 
 #include "app/program.h"
-#include "fakes.h"
-#include "platform/programfolder.h"
-#include "scripteddialogs.h"
 #include "shell/controlfile.h"
-#include "testfolder.h"
+#include "testservices.h"
 
 #include <QStringList>
 #include <memory>
 
 namespace hexlet::test {
 
-struct TestProgram {
-    explicit TestProgram(bool otherInstance = false) : instance(otherInstance) {}
+struct TestProgram : TestServices {
+    explicit TestProgram(bool otherInstance = false) : TestServices(otherInstance) {}
 
     // Builds the main window (without starting it).
     Selector& window()
     {
         if (!selector) {
-            selector = std::make_unique<Selector>(state, Services{dialogs, launcher, instance, folder});
+            selector = std::make_unique<Selector>(state, services());
             wireSelector(*selector);
         }
         return *selector;
@@ -40,12 +37,6 @@ struct TestProgram {
         dir.write(QString::fromLatin1(kControlFileName), (lines.join(QStringLiteral("\r\n")) + "\r\n").toUtf8());
     }
 
-    TestFolder dir;
-    ProgramFolder folder{dir.path()};
-    AppState state;
-    ScriptedDialogs dialogs;
-    FakeLauncher launcher;
-    FakeInstance instance;
     std::unique_ptr<Selector> selector;
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+// What a test gives the main window: a temporary program folder, the program's state, scripted dialogs, recorded
+// launches and the single-instance answer.
+
+#include "fakes.h"
+#include "platform/programfolder.h"
+#include "scripteddialogs.h"
+#include "shell/appstate.h"
+#include "shell/selector.h"
+#include "testfolder.h"
+
+namespace hexlet::test {
+
+struct TestServices {
+    explicit TestServices(bool otherInstance = false) : instance(otherInstance) {}
+    Services services() { return Services{dialogs, launcher, instance, folder}; }
+
+    TestFolder dir;
+    ProgramFolder folder{dir.path()};
+    AppState state;
+    ScriptedDialogs dialogs;
+    FakeLauncher launcher;
+    FakeInstance instance;
+};
+
+}  // namespace hexlet::test
