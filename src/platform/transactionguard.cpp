@@ -1,0 +1,94 @@
+#include "platform/transactionguard.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace hexlet {
+
+namespace {
+
+// Whether the connection is inside a transaction now (SQLite's autocommit mode is off).
+bool inTransaction(const EngineDb& db)
+{
+    const QVariant handle = db.connection().driver()->handle();
+    if (!handle.isValid())
+        return false;
+    sqlite3* h = *static_cast<sqlite3* const*>(handle.data());
+    return h && sqlite3_get_autocommit(h) == 0;
+}
+
+int& nextSavepoint()
+{
+    static int n = 0;
+    return n;
+}
+
+}  // namespace
+
+TransactionGuard::TransactionGuard(EngineDb& db, OnExit onExit, DbError* error) : db_(db), onExit_(onExit)
+{
+    outermost_ = !inTransaction(db_);
+    if (!outermost_)
+        savepoint_ = QStringLiteral("hexlet_guard_%1").arg(++nextSavepoint());
+    open_ = begin(error);
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (!open_)
+        return;
+    if (onExit_ == OnExit::Commit)
+        commit();
+    else
+        rollback();
+}
+
+bool TransactionGuard::begin(DbError* error)
+{
+    if (outermost_)
+        return db_.beginTransaction(error);
+    return db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_, {}, error);
+}
+
+bool TransactionGuard::commit(DbError* error)
+{
+    if (!open_)
+        return true;
+    open_ = false;
+    if (!outermost_)
+        return db_.exec(QStringLiteral("RELEASE ") + savepoint_, {}, error);
+    if (db_.commit(error))
+        return true;
+    db_.rollback();
+    return false;
+}
+
+void TransactionGuard::rollback()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    if (!outermost_) {
+        db_.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
+        db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+        return;
+    }
+    db_.rollback();
+}
+
+bool TransactionGuard::commitAndContinue(DbError* error)
+{
+    if (!open_)
+        return false;
+    if (!outermost_)
+        return true;
+    if (!db_.commit(error)) {
+        db_.rollback();
+        open_ = false;
+        return false;
+    }
+    open_ = begin(error);
+    return open_;
+}
+
+}  // namespace hexlet
