@@ -91,4 +91,9 @@ bool TransactionGuard::commitAndContinue(DbError* error)
     return open_;
 }
 
+bool TransactionGuard::keepWithinMemoryBound(DbError*)
+{
+    return open_;
+}
+
 }  // namespace hexlet

@@ -27,6 +27,10 @@ public:
     // Only the outermost guard can do so; an inner one keeps its savepoint and answers true.
     bool commitAndContinue(DbError* error = nullptr);
     bool isOutermost() const { return outermost_; }
+    // Long bulk writes call this after each record: once the changes held back in memory pass the engine's
+    // bound, what was written so far is committed and the work goes on in a new transaction. False when that
+    // commit fails.
+    bool keepWithinMemoryBound(DbError* error = nullptr);
 
 private:
     bool begin(DbError* error);
