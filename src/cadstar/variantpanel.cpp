@@ -88,7 +88,7 @@ void VariantPanel::setCurrent(int row, int column)
 
 void VariantPanel::SetVariantTableHeaders()
 {
-    model_->change([](VariantTable& t) { t.setHeaders(); });
+    model_->edit([](VariantTable& t) { t.setHeaders(); });
 }
 
 void VariantPanel::AddSelectionToVariants()

@@ -331,3 +331,31 @@ TEST(VariantPanel, SaveTableToFileWritesTheGridThroughTheSocketsDesign)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FitOptionsDialog, ALibraryThatCannotBeListedIsReported)
+{
+    Panel f;
+    FitOptions d(f.db(), f.p.dialogs, nullptr);
+    d.open(QStringLiteral("R1"), QStringLiteral("X"), {QStringLiteral("Gone"), QStringLiteral("Resistors")},
+           QStringLiteral("Fit"), QStringLiteral("Not-Fitted"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Options for R1"));
+    d.lstLibrary->setCurrentRow(1);
+    d.lstLibrary_Click();
+    EXPECT_EQ(d.lstPartNames->count(), 2);
+    f.p.dialogs.answerMessage(Answer::Ok);
+    d.lstLibrary->setCurrentRow(0);
+    d.lstLibrary_Click();
+    expectOneMessage(f.p.dialogs, QStringLiteral("An error occurred listing Parts in the engineering database"),
+                     QStringLiteral("Database Access Error"), MessageIcon::Information);
+    EXPECT_EQ(d.lstPartNames->count(), 0);
+
+    QStringList names;
+    EXPECT_TRUE(ListLibraryParts(f.db(), QStringLiteral("resistors"), names));
+    EXPECT_EQ(names, (QStringList{"RES-1K", "RES-4K7"}));
+    EXPECT_FALSE(ListLibraryParts(f.db(), QStringLiteral("Resistors\"; DROP TABLE Caps; --"), names));
+    EXPECT_TRUE(f.db().hasTable(QStringLiteral("Caps")));
+}
+
+}  // namespace
