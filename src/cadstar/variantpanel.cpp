@@ -142,7 +142,6 @@ void VariantPanel::EditVariantCell(bool doubleClick)
     fitTarget_ = t.keyOf(row, column);
     if (!fitOptions_) {
         fitOptions_ = new FitOptions(s_.state().EngineeringDb, s_.dialogs(), &s_);
-        fitOptions_->setWindowFlag(Qt::Window);
         fitOptions_->onAnswer = [this](const QString& answer) { fitOptionsAnswered(answer); };
     }
     QStringList libraries;
