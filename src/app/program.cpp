@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "cadstar/connection.h"
+#include "cadstar/variantpanel.h"
 #include "database/librarytables.h"
 #include "database/maintenance.h"
 #include "database/partinfo.h"
@@ -24,6 +25,8 @@ void wireSelector(Selector& s)
     new LibraryMaintenance(s);  // a child of the window
     wireLibraryImport(s);
     wireCadstarControls(s);
+    auto* variants = new VariantPanel(s);  // a child of the window
+    s.hooks.SetVariantTableHeaders = [variants] { variants->SetVariantTableHeaders(); };
 }
 
 void applyProgramFont()

@@ -121,6 +121,7 @@ std::optional<QString> QtDialogs::saveFile(const FileDialogRequest& request)
     setUp(dlg, request);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return withExtension(dlg.selectedFiles().constFirst(), request.defaultExtension);

@@ -20,6 +20,7 @@ struct FileDialogRequest {
     QString defaultExtension;  // ".mdb"; empty when none
     QString initialFolder;     // empty keeps the dialog's own choice
     QString fileName;          // preset file name, possibly empty
+    bool confirmOverwrite = true;  // a save dialog asks before it replaces a file; false where the caller asks
 };
 
 class Dialogs {
