@@ -10,6 +10,7 @@
 #include "shell/controls.h"
 #include "shell/preferences.h"
 #include "shell/statuspanels.h"
+#include "shell/windowprogress.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -119,6 +120,8 @@ Selector::Selector(AppState& state, Services services, QWidget* parent)
 
 Selector::~Selector() = default;
 
+ProgressSink& Selector::progress() { return *progress_; }
+
 QFrame* Selector::newPanel(const char* name)
 {
     auto* f = named(new QFrame(this), QString::fromLatin1(name));
@@ -174,6 +177,7 @@ void Selector::buildFrame()
     // Over the second panel of SB2.
     PB2->setGeometry(SB2->x() + 1 + px(kSb2Panel1) + 2, SB2->y() + 2, px(kSb2Panel2), SB2->height() - 4);
     PB2->hide();
+    progress_ = std::make_unique<WindowProgress>(PB2, SB2);
 
     Status = named(new StatusPanels({0}, this), QStringLiteral("Status"),
                    QStringLiteral("Display status information about the current selection or operation"));

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +28,8 @@ namespace hexlet {
 
 class Dialogs;
 class Launcher;
+class ProgressSink;
+class WindowProgress;
 class SingleInstance;
 class ProgramFolder;
 class StatusPanels;
@@ -63,6 +66,8 @@ public:
     Dialogs& dialogs() { return services_.dialogs; }
     Launcher& launcher() { return services_.launcher; }
     const ProgramFolder& folder() const { return services_.folder; }
+    // PB2, the first panel of SB2 and the busy pointer, as the one progress sink the window gives long work.
+    ProgressSink& progress();
     SelectorHooks hooks;
 
     // The Load handler: start-up, then the start panel through the panel switch.
@@ -191,6 +196,7 @@ private:
     AppState& state_;
     Services services_;
     QList<QFrame*> panels_;
+    std::unique_ptr<WindowProgress> progress_;
     QTimer* clock_ = nullptr;
 };
 
