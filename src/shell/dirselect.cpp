@@ -1,6 +1,7 @@
 #include "shell/dirselect.h"
 
 #include "platform/twips.h"
+#include "shell/preferencecontrols.h"
 #include "shell/selector.h"
 
 #include <QComboBox>
@@ -210,10 +211,10 @@ void FrmDirSelect::btnSetDir_Click()
     AppState& st = s_.state();
     if (st.DirSelectForSettings) {
         st.SettingsDir = folder;
-        s_.SettingsPath->setText(folder);
+        s_.preferenceControls().show(PreferenceKey::SettingsDir);
     } else {
         st.LibrariesDir = folder;
-        s_.LibrariesPath->setText(folder);
+        s_.preferenceControls().show(PreferenceKey::LibrariesDir);
     }
     close();
 }

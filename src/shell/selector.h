@@ -28,6 +28,7 @@ namespace hexlet {
 
 class Dialogs;
 class Launcher;
+class PreferenceControls;
 class ProgressSink;
 class WindowProgress;
 class SingleInstance;
@@ -66,6 +67,8 @@ public:
     Dialogs& dialogs() { return services_.dialogs; }
     Launcher& launcher() { return services_.launcher; }
     const ProgramFolder& folder() const { return services_.folder; }
+    // Where the preference values meet their controls.
+    PreferenceControls& preferenceControls() { return *preferenceControls_; }
     // PB2, the first panel of SB2 and the busy pointer, as the one progress sink the window gives long work.
     ProgressSink& progress();
     SelectorHooks hooks;
@@ -197,6 +200,7 @@ private:
     Services services_;
     QList<QFrame*> panels_;
     std::unique_ptr<WindowProgress> progress_;
+    PreferenceControls* preferenceControls_ = nullptr;
     QTimer* clock_ = nullptr;
 };
 

@@ -604,8 +604,9 @@ TEST(MaintenanceCores, FieldsAreListedAddedAndDeleted)
             dialogs.answerMessage(Answer::Ok);
         EXPECT_EQ(deleteLibraryField(db, dialogs, kResistors, QString::fromLatin1(d.field)), d.dropped) << d.field;
         EXPECT_EQ(dialogs.shown().empty(), d.dropped);
-        if (!d.dropped)
+        if (!d.dropped) {
             EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Delete Field Error"));
+        }
     }
     EXPECT_EQ(libraryFields(db, kResistors), QStringList{"Max Power"});
 }

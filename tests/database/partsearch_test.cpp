@@ -586,8 +586,8 @@ TEST(PartSearch, ComplexSearchTickedByTheControlFileShowsItsRowsAtStartUp)
         ASSERT_TRUE(db.open(path));
         ASSERT_TRUE(db.createTable(library(QStringLiteral("Resistors"))));
     }
-    ControlValues v = designDefaults(path);
-    v.complexSearch = 1;
+    Preferences v = designDefaults(path);
+    v.ComplexSearch = 1;
     p.writeControlFile(controlFileLines(v, QStringLiteral("today")));
     Selector& s = p.start();
     EXPECT_TRUE(p.dialogs.shown().empty());
