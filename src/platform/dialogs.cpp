@@ -76,8 +76,11 @@ void setUpFileDialog(QFileDialog& dlg, const FileDialogRequest& request)
             dlg.setDirectory(fi.absolutePath());
         dlg.selectFile(fi.fileName());
     }
-    if (request.executablesOnly)
+    if (request.executablesOnly) {
+        // A desktop's own dialog knows name patterns only; Qt's lists the files that can be run.
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    }
 }
 
 Answer QtDialogs::message(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons)

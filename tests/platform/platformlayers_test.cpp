@@ -8,7 +8,11 @@
 #include "testfolder.h"
 
 #include <QDir>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <gtest/gtest.h>
 
 using namespace hexlet;
@@ -86,6 +90,7 @@ TEST(FileDialogs, EachFilterCaptionIsShownOnceAndProgramsAreListedWhateverTheirN
     EXPECT_TRUE(programs.filter() & QDir::Executable);
     EXPECT_TRUE(programs.filter() & QDir::Files);
     EXPECT_TRUE(programs.filter() & QDir::AllDirs);
+    EXPECT_TRUE(programs.testOption(QFileDialog::DontUseNativeDialog));
 
     QFileDialog databases;
     request.filter = QStringLiteral("Database files (*.mdb)|*.mdb");
@@ -94,4 +99,31 @@ TEST(FileDialogs, EachFilterCaptionIsShownOnceAndProgramsAreListedWhateverTheirN
     setUpFileDialog(databases, request);
     EXPECT_EQ(databases.defaultSuffix(), QStringLiteral("mdb"));
     EXPECT_FALSE(databases.filter() & QDir::Executable);
+}
+
+TEST(FileDialogs, TheProgramsDialogListsRunnableFilesOnly)
+{
+    TestFolder dir;
+    dir.write(QStringLiteral("firefox"), "#!/bin/sh\n");
+    dir.write(QStringLiteral("notes.txt"), "text");
+    dir.write(QStringLiteral("tool.exe"), "text");
+    ASSERT_TRUE(QFile::setPermissions(dir.file(QStringLiteral("firefox")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QFileDialog dialog;
+    FileDialogRequest request;
+    request.filter = QStringLiteral("Applications|*");
+    request.executablesOnly = true;
+    request.fileName = dir.file(QStringLiteral("firefox"));
+    setUpFileDialog(dialog, request);
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    ASSERT_TRUE(model);
+    const QModelIndex folder = model->index(dir.path());
+    QElapsedTimer waited;
+    waited.start();
+    while (model->rowCount(folder) == 0 && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QStringList listed;
+    for (int i = 0; i < model->rowCount(folder); ++i)
+        listed << model->index(i, 0, folder).data().toString();
+    EXPECT_EQ(listed, QStringList{"firefox"});
 }
