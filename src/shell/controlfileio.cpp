@@ -21,7 +21,7 @@ QString controlFilePath(Selector& s) { return s.folder().filePath(QString::fromL
 // Stores each value as it is read and puts it into its control, whose own handlers then run.
 class ControlsSink final : public ControlFileSink {
 public:
-    explicit ControlsSink(Selector& s) : v_(s.state().preferences()), controls_(s.preferenceControls()) {}
+    explicit ControlsSink(Selector& s) : v_(s.state()), controls_(s.preferenceControls()) {}
     void setDatabasePath(const QString& path) override { set(v_.DatabasePath, path, PreferenceKey::DatabasePath); }
     void setSearchField(int n, const QString& field) override
     {
@@ -32,8 +32,17 @@ public:
     void setEditorPath(const QString& path) override { set(v_.EditorPath, path, PreferenceKey::EditorPath); }
     void setSettingsDir(const QString& dir) override { set(v_.SettingsDir, dir, PreferenceKey::SettingsDir); }
     void setLibrariesDir(const QString& dir) override { set(v_.LibrariesDir, dir, PreferenceKey::LibrariesDir); }
-    void setFittedName(const QString& name) override { set(v_.FitName, name, PreferenceKey::FitName); }
-    void setNotFittedName(const QString& name) override { set(v_.OmitName, name, PreferenceKey::OmitName); }
+    // The variant names read are the names in use as well as the boxes' texts.
+    void setFittedName(const QString& name) override
+    {
+        v_.FittedName = name;
+        set(v_.FitName, name, PreferenceKey::FitName);
+    }
+    void setNotFittedName(const QString& name) override
+    {
+        v_.NotFittedName = name;
+        set(v_.OmitName, name, PreferenceKey::OmitName);
+    }
     void setReplaceQuestionMark(int state) override
     {
         set(v_.ReplaceQuestionMark, state, PreferenceKey::ReplaceQuestionMark);
@@ -64,7 +73,7 @@ private:
         value = read;
         controls_.show(key);
     }
-    Preferences& v_;
+    AppState& v_;
     PreferenceControls& controls_;
 };
 
