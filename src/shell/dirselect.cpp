@@ -81,6 +81,7 @@ FrmDirSelect::FrmDirSelect(Selector& s)
                       Qt::MSWindowsFixedSizeDialogHint),
       s_(s)
 {
+    s.dirSelectWindow = this;
     setObjectName(QStringLiteral("frmDirSelect"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(s.windowIcon());
@@ -126,10 +127,8 @@ FrmDirSelect::FrmDirSelect(Selector& s)
 
 FrmDirSelect* openDirSelect(Selector& s)
 {
-    for (FrmDirSelect* picker : s.findChildren<FrmDirSelect*>(QString(), Qt::FindDirectChildrenOnly))
-        if (picker->isVisible())
-            return picker;
-    return nullptr;
+    auto* picker = qobject_cast<FrmDirSelect*>(s.dirSelectWindow.data());
+    return picker && picker->isVisible() ? picker : nullptr;
 }
 
 int FrmDirSelect::driveOf(const QString& folder) const

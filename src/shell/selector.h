@@ -4,6 +4,8 @@
 
 #include "shell/appstate.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -178,6 +180,9 @@ public:
 
     // About panel.
     QLabel* VersionLabel = nullptr;
+
+    // The folder picker frmDirSelect while it exists (it is made when opened and deleted when closed).
+    QPointer<QDialog> dirSelectWindow;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
