@@ -13,7 +13,7 @@
 
 namespace hexlet {
 
-void wireSelector(Selector& s)
+ProgramParts wireSelector(Selector& s)
 {
     s.hooks.ConnectDatabase = [&s] { ConnectDatabase(s); };
     s.hooks.RefreshTableList = [&s] { RefreshTableList(s); };
@@ -21,12 +21,14 @@ void wireSelector(Selector& s)
     s.hooks.RefreshAssocGrid = [&s] { RefreshAssocGrid(s); };
     s.hooks.ReadSelectedPart = [&s] { ReadSelectedPart(s); };
     connectSearchPanel(s);
-    connectPartInfo(s);
-    new LibraryMaintenance(s);  // a child of the window
+    auto* partInfo = new PartInfoWindow(s);  // children of the window
+    connectPartInfo(*partInfo);
+    auto* maintenance = new LibraryMaintenance(s);
     wireLibraryImport(s);
     wireCadstarControls(s);
     auto* variants = new VariantPanel(s);  // a child of the window
     s.hooks.SetVariantTableHeaders = [variants] { variants->SetVariantTableHeaders(); };
+    return {*maintenance, *partInfo};
 }
 
 void applyProgramFont()

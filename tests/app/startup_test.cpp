@@ -214,9 +214,9 @@ TEST(StartUp, SavedPreferencesComeBackAndSelectorStartPanel)
 TEST(StartUp, FittedNameOfAFullStopIsRestoredAndComplainedAbout)
 {
     TestProgram p;
-    ControlValues v = designDefaults(p.folder.filePath(QStringLiteral("bwhex.mdb")));
-    v.fitName = QStringLiteral(".");
-    v.omitName = QStringLiteral("Omit");
+    Preferences v = designDefaults(p.folder.filePath(QStringLiteral("bwhex.mdb")));
+    v.FitName = QStringLiteral(".");
+    v.OmitName = QStringLiteral("Omit");
     p.writeControlFile(controlFileLines(v, QStringLiteral("today")));
     databaseWith(p.dir, {{QStringLiteral("Resistors"), 0}});
     p.dialogs.answerMessage(Answer::Ok);

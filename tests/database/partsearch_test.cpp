@@ -472,7 +472,7 @@ TEST(SelectedPart, DoubleClickOnTheGridRunsMoreInformation)
     doubleClick(f.s->DBGrid, QPoint(20, 20));
     EXPECT_EQ(f.p.dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Nothing selected")});
     EXPECT_TRUE(f.p.state.SelectedPartName.isEmpty());
-    EXPECT_EQ(MoreInfo::find(*f.s), nullptr);
+    EXPECT_EQ(f.p.parts->partInfo.loaded(), nullptr);
 
     // A row: the window shows the part of that row.
     f.p.dialogs.clear();
@@ -482,7 +482,7 @@ TEST(SelectedPart, DoubleClickOnTheGridRunsMoreInformation)
     doubleClick(grid, grid->visualRect(grid->model()->index(1, 0)).center());
     EXPECT_TRUE(f.p.dialogs.shown().empty());
     EXPECT_EQ(f.p.state.SelectedPartName, QStringLiteral("CAP-10U"));
-    MoreInfo* w = MoreInfo::find(*f.s);
+    MoreInfo* w = f.p.parts->partInfo.loaded();
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->infPartName->text(), QStringLiteral("CAP-10U"));
@@ -586,8 +586,8 @@ TEST(PartSearch, ComplexSearchTickedByTheControlFileShowsItsRowsAtStartUp)
         ASSERT_TRUE(db.open(path));
         ASSERT_TRUE(db.createTable(library(QStringLiteral("Resistors"))));
     }
-    ControlValues v = designDefaults(path);
-    v.complexSearch = 1;
+    Preferences v = designDefaults(path);
+    v.ComplexSearch = 1;
     p.writeControlFile(controlFileLines(v, QStringLiteral("today")));
     Selector& s = p.start();
     EXPECT_TRUE(p.dialogs.shown().empty());
