@@ -6,6 +6,7 @@
 #include "database/partinfo.h"
 #include "database/partsearch.h"
 #include "libimport/libraryimport.h"
+#include "partslist/partslistpanel.h"
 
 #include <QApplication>
 #include <QFont>
@@ -24,6 +25,10 @@ void wireSelector(Selector& s)
     new LibraryMaintenance(s);  // a child of the window
     wireLibraryImport(s);
     wireCadstarControls(s);
+    // The Parts List panel's controls and handlers; "Create Parts List" runs the Parts List writer once it is
+    // wired here (panel->CreateBOM). ConnectToCadstar still finds btnLoadDesignData by its name to reset its
+    // caption.
+    new PartsListPanel(s);  // a child of the window
 }
 
 void applyProgramFont()

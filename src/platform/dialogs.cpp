@@ -71,6 +71,14 @@ void setUp(QFileDialog& dlg, const FileDialogRequest& request)
 
 }  // namespace
 
+void setUpSaveDialog(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    setUp(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.dialogAsksOverwrite);
+}
+
 Answer QtDialogs::message(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons)
 {
     QMessageBox box(qtIcon(icon), title.isEmpty() ? defaultMessageTitle() : title, boxText(text),
@@ -118,9 +126,7 @@ std::optional<QString> QtDialogs::openFile(const FileDialogRequest& request)
 std::optional<QString> QtDialogs::saveFile(const FileDialogRequest& request)
 {
     QFileDialog dlg(parent_);
-    setUp(dlg, request);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
+    setUpSaveDialog(dlg, request);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return withExtension(dlg.selectedFiles().constFirst(), request.defaultExtension);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 namespace hexlet {
@@ -20,6 +21,9 @@ struct FileDialogRequest {
     QString defaultExtension;  // ".mdb"; empty when none
     QString initialFolder;     // empty keeps the dialog's own choice
     QString fileName;          // preset file name, possibly empty
+    // Whether a save dialog asks its own question before it names an existing file. The program asks its own
+    // overwrite question where it has one, or replaces the file without one, so its save dialogs ask none.
+    bool dialogAsksOverwrite = false;
 };
 
 class Dialogs {
@@ -38,6 +42,10 @@ public:
 
 // Turns "Description|pattern|Description|pattern" into the name filters of a Qt file dialog.
 QStringList qtNameFilters(const QString& filter);
+
+// Sets up a Qt save dialog for `request`: title, filters, default suffix, folder, file name and whether it asks
+// before it names an existing file.
+void setUpSaveDialog(QFileDialog& dialog, const FileDialogRequest& request);
 
 // Production dialogs: QMessageBox, QInputDialog and QFileDialog, parented to the main window.
 class QtDialogs final : public Dialogs {

@@ -11,6 +11,9 @@ namespace hexlet {
 
 struct AppState {
     EngineDb EngineeringDb;
+    // The shared current recordset: what the last operation that opened it holds open in EngineeringDb. The
+    // design load leaves it on DesignData, so that no other seat can drop that table meanwhile.
+    TableHold CurrentRecordset;
     bool DatabaseReady = false;
 
     // Preference values.
