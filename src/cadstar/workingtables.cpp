@@ -62,9 +62,9 @@ bool CreateBOMDataTable(EngineDb& db, Dialogs& dialogs, const std::function<void
     db.dropTable(QStringLiteral("BOMData"));
     if (db.createTable(bomDataTable()))
         return true;
-    dialogs.message(QStringLiteral("An error occurred attempting to generate the parts list output\r"
-                                   "This can occur if another user is currently generating a parts list\r"
-                                   " output\r"
+    dialogs.message(QStringLiteral("An error occurred attempting to generate the parts list output\n"
+                                   "This can occur if another user is currently generating a parts list\n"
+                                   " output\n"
                                    "Please re-load design data and try again"),
                     QStringLiteral("File Locking Error"), MessageIcon::Critical);
     if (resetWindow)

@@ -152,7 +152,7 @@ void editWidth(OutListState& list, Dialogs& dialogs)
     const QString text = answer && !answer->isEmpty() ? *answer : old;
     const std::optional<int> v = readInteger16(text);
     if (!v) {
-        dialogs.message(QStringLiteral("An error occurred saving the data. Please ensure\r"
+        dialogs.message(QStringLiteral("An error occurred saving the data. Please ensure\n"
                                        "you entered an integer value for the column width"),
                         QStringLiteral("Data Entry Error"), MessageIcon::Information);
         return;

@@ -15,7 +15,10 @@ QStringList qtNameFilters(const QString& filter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.simplified());
+        const QString description = parts[i].trimmed();
+        const QString shown = QStringLiteral("(%1)").arg(patterns.simplified());
+        // A description that names its patterns already ("Settings (*.sts)") shows them once.
+        out << (description.endsWith(shown) ? description : description + QLatin1Char(' ') + shown);
     }
     if (out.isEmpty())
         out << QStringLiteral("All files (*)");
