@@ -27,7 +27,9 @@ struct FieldList {
 struct OutRow {
     QString heading;  // grid column 0: the text of the heading line
     QString width;    // grid column 1: decimal text of a 16-bit integer, used in the Column format
-    QString key;      // grid column 2: the BOMData field printed
+    // Grid column 2: the BOMData field printed. A settings file may put any text here; it stays text until the
+    // Parts List writer checks it against BOMData's fields, before any key is named in SQL.
+    QString key;
     QString source;   // grid column 3: the field-list entry the row came from
     QString cell(int column) const;
     void setCell(int column, const QString& text);
