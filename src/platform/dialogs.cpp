@@ -15,10 +15,7 @@ QStringList qtNameFilters(const QString& filter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        const QString description = parts[i].trimmed();
-        const QString shown = QStringLiteral("(%1)").arg(patterns.simplified());
-        // A description that names its patterns already ("Settings (*.sts)") shows them once.
-        out << (description.endsWith(shown) ? description : description + QLatin1Char(' ') + shown);
+        out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.simplified());
     }
     if (out.isEmpty())
         out << QStringLiteral("All files (*)");
@@ -54,7 +51,9 @@ QString withExtension(QString name, const QString& ext)
     return name;
 }
 
-void setUp(QFileDialog& dlg, const FileDialogRequest& request)
+}  // namespace
+
+void setUpFileDialog(QFileDialog& dlg, const FileDialogRequest& request)
 {
     dlg.setWindowTitle(request.title);
     dlg.setNameFilters(qtNameFilters(request.filter));
@@ -70,16 +69,7 @@ void setUp(QFileDialog& dlg, const FileDialogRequest& request)
             dlg.setDirectory(fi.absolutePath());
         dlg.selectFile(fi.fileName());
     }
-}
-
-}  // namespace
-
-void setUpSaveDialog(QFileDialog& dialog, const FileDialogRequest& request)
-{
-    setUp(dialog, request);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.dialogAsksOverwrite);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.dialogAsksOverwrite);
 }
 
 Answer QtDialogs::message(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons)
@@ -118,7 +108,7 @@ std::optional<QString> QtDialogs::input(const QString& prompt, const QString& ti
 std::optional<QString> QtDialogs::openFile(const FileDialogRequest& request)
 {
     QFileDialog dlg(parent_);
-    setUp(dlg, request);
+    setUpFileDialog(dlg, request);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
@@ -129,7 +119,9 @@ std::optional<QString> QtDialogs::openFile(const FileDialogRequest& request)
 std::optional<QString> QtDialogs::saveFile(const FileDialogRequest& request)
 {
     QFileDialog dlg(parent_);
-    setUpSaveDialog(dlg, request);
+    setUpFileDialog(dlg, request);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return withExtension(dlg.selectedFiles().constFirst(), request.defaultExtension);

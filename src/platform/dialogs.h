@@ -21,8 +21,8 @@ struct FileDialogRequest {
     QString defaultExtension;  // ".mdb"; empty when none
     QString initialFolder;     // empty keeps the dialog's own choice
     QString fileName;          // preset file name, possibly empty
-    // Whether a save dialog asks its own question before it names an existing file. The program asks its own
-    // overwrite question where it has one, or replaces the file without one, so its save dialogs ask none.
+    // Whether a save dialog asks a question of its own before it names an existing file. Where a file is to be
+    // replaced, the program asks its own question or replaces it without one, so its save dialogs ask none.
     bool dialogAsksOverwrite = false;
 };
 
@@ -42,10 +42,8 @@ public:
 
 // Turns "Description|pattern|Description|pattern" into the name filters of a Qt file dialog.
 QStringList qtNameFilters(const QString& filter);
-
-// Sets up a Qt save dialog for `request`: title, filters, default suffix, folder, file name and whether it asks
-// before it names an existing file.
-void setUpSaveDialog(QFileDialog& dialog, const FileDialogRequest& request);
+// Sets a Qt file dialog up as the request asks: title, filters, default extension, folder and file name.
+void setUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
 
 // Production dialogs: QMessageBox, QInputDialog and QFileDialog, parented to the main window.
 class QtDialogs final : public Dialogs {

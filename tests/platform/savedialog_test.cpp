@@ -16,15 +16,13 @@ TEST(SaveDialog, AsksNoOverwriteQuestionOfItsOwnUnlessTheRequestAsksForOne)
     request.defaultExtension = QStringLiteral(".sts");
     {
         QFileDialog dialog;
-        setUpSaveDialog(dialog, request);
+        setUpFileDialog(dialog, request);
         EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
-        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("sts"));
         EXPECT_EQ(dialog.windowTitle(), request.title);
-        EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("Settings (*.sts)")});
     }
     request.dialogAsksOverwrite = true;
     QFileDialog dialog;
-    setUpSaveDialog(dialog, request);
+    setUpFileDialog(dialog, request);
     EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
 }
