@@ -352,6 +352,13 @@ TEST_F(PartsListWindow, SaveAndLoadSettingsGoThroughTheControls)
     QString none;
     panel->LoadSettingsFile(none);  // an empty path does nothing
     EXPECT_EQ(p.dialogs.shown().size(), 2u);
+    // "null" in any case asks, and the chosen name comes back in the argument.
+    QString asked = QStringLiteral("NULL");
+    p.dialogs.answerFile(path);
+    panel->LoadSettingsFile(asked);
+    EXPECT_EQ(asked, path);
+    EXPECT_EQ(p.dialogs.shown().size(), 3u);
+    EXPECT_EQ(s.OutList->rowCount(), 2);
 }
 
 }  // namespace

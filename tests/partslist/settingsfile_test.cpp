@@ -87,6 +87,16 @@ TEST(SettingsFile, TheWriterMatchesTheGoldenFileByteForByte)
     EXPECT_EQ(r.fileName, QStringLiteral("/designs/board.sts"));
     // The file is replaced without a question: the dialog asks none of its own either.
     EXPECT_FALSE(r.dialogAsksOverwrite);
+
+    // And the golden file reads back as the settings it was written from.
+    SettingsValueTarget t;
+    readSettingsFile(QStringLiteral(HEXLET_FIXTURES "/settings/golden.sts"), t, d);
+    EXPECT_EQ(d.shown().size(), 1u);
+    const PartsListSettings expected = goldenSettings();
+    EXPECT_EQ(t.value.rows, expected.rows);
+    EXPECT_EQ(t.value.csv, expected.csv);
+    EXPECT_EQ(t.value.switches, expected.switches);
+    EXPECT_EQ(t.value.variant, expected.variant);
 }
 
 TEST(SettingsFile, ARoundTripRestoresEverything)
@@ -200,7 +210,6 @@ TEST(SettingsFile, TheReaderRefusesAndFailsStepByStepKeepingWhatItSet)
         int switchesRead;
         QString variant;
     };
-    const QList<OutRow> cleared{OutRow{}, OutRow{}};
     const Case cases[] = {
         {"good file", goodFile(), {}, MessageIcon::None, newRows, true, 9, "V2"},
         {"header in other case", replaced("Settings file for Brackwen Hexlet", "SETTINGS FILE FOR brackwen hexlet"),
@@ -263,7 +272,6 @@ TEST(SettingsFile, TheReaderRefusesAndFailsStepByStepKeepingWhatItSet)
                 << c.what << " switch " << i;
         EXPECT_EQ(t.value.variant, c.variant) << c.what;
     }
-    (void)cleared;
 }
 
 }  // namespace
