@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "cadstar/connection.h"
+#include "cadstar/variantpanel.h"
 #include "database/librarytables.h"
 #include "database/maintenance.h"
 #include "database/partinfo.h"
@@ -25,6 +26,8 @@ void wireSelector(Selector& s)
     new LibraryMaintenance(s);  // a child of the window
     wireLibraryImport(s);
     wireCadstarControls(s);
+    auto* variants = new VariantPanel(s);  // a child of the window
+    s.hooks.SetVariantTableHeaders = [variants] { variants->SetVariantTableHeaders(); };
     // The Parts List panel's controls and handlers; "Create Parts List" runs the Parts List writer once it is
     // wired here (panel->CreateBOM). ConnectToCadstar still finds btnLoadDesignData by its name to reset its
     // caption.

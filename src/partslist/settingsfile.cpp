@@ -161,7 +161,7 @@ void SaveSettingsFile(const SaveSettingsRequest& request, Dialogs& dialogs, cons
     dialog.initialFolder = request.settingsDir;
     dialog.fileName = request.bomFileName.left(request.bomFileName.size() - 3) + QStringLiteral("sts");
     // The file is replaced without a question, so the dialog asks none either.
-    dialog.dialogAsksOverwrite = false;
+    dialog.confirmOverwrite = false;
     const std::optional<QString> name = dialogs.saveFile(dialog);
     if (!name || name->isEmpty())
         return;

@@ -69,7 +69,7 @@ void setUpFileDialog(QFileDialog& dlg, const FileDialogRequest& request)
             dlg.setDirectory(fi.absolutePath());
         dlg.selectFile(fi.fileName());
     }
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.dialogAsksOverwrite);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
 }
 
 Answer QtDialogs::message(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons)

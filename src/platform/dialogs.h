@@ -21,9 +21,7 @@ struct FileDialogRequest {
     QString defaultExtension;  // ".mdb"; empty when none
     QString initialFolder;     // empty keeps the dialog's own choice
     QString fileName;          // preset file name, possibly empty
-    // Whether a save dialog asks a question of its own before it names an existing file. Where a file is to be
-    // replaced, the program asks its own question or replaces it without one, so its save dialogs ask none.
-    bool dialogAsksOverwrite = false;
+    bool confirmOverwrite = true;  // a save dialog asks before it replaces a file; false where the caller asks
 };
 
 class Dialogs {

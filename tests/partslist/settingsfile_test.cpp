@@ -86,7 +86,7 @@ TEST(SettingsFile, TheWriterMatchesTheGoldenFileByteForByte)
     EXPECT_EQ(r.initialFolder, QStringLiteral("/settings"));
     EXPECT_EQ(r.fileName, QStringLiteral("/designs/board.sts"));
     // The file is replaced without a question: the dialog asks none of its own either.
-    EXPECT_FALSE(r.dialogAsksOverwrite);
+    EXPECT_FALSE(r.confirmOverwrite);
 
     // And the golden file reads back as the settings it was written from.
     SettingsValueTarget t;

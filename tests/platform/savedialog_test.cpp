@@ -1,5 +1,5 @@
-// The program's save dialogs ask no overwrite question of their own unless a request asks for one: where a file
-// is to be replaced, the program asks its own question or none, never two.
+// A save dialog asks no overwrite question of its own where the program asks its own or replaces the file without
+// one: one question, never two.
 
 #include "platform/dialogs.h"
 
@@ -8,12 +8,13 @@
 
 using namespace hexlet;
 
-TEST(SaveDialog, AsksNoOverwriteQuestionOfItsOwnUnlessTheRequestAsksForOne)
+TEST(SaveDialog, AsksItsOwnOverwriteQuestionOnlyWhereTheRequestSaysSo)
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Select or enter a settings file name");
     request.filter = QStringLiteral("Settings (*.sts)|*.sts");
     request.defaultExtension = QStringLiteral(".sts");
+    request.confirmOverwrite = false;
     {
         QFileDialog dialog;
         setUpFileDialog(dialog, request);
@@ -21,7 +22,7 @@ TEST(SaveDialog, AsksNoOverwriteQuestionOfItsOwnUnlessTheRequestAsksForOne)
         EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("sts"));
         EXPECT_EQ(dialog.windowTitle(), request.title);
     }
-    request.dialogAsksOverwrite = true;
+    request.confirmOverwrite = true;
     QFileDialog dialog;
     setUpFileDialog(dialog, request);
     EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
