@@ -7,6 +7,7 @@
 #include "database/partinfo.h"
 #include "database/partsearch.h"
 #include "libimport/libraryimport.h"
+#include "partslist/partslistpanel.h"
 
 #include <QApplication>
 #include <QFont>
@@ -28,6 +29,10 @@ ProgramParts wireSelector(Selector& s)
     wireCadstarControls(s);
     auto* variants = new VariantPanel(s);  // a child of the window
     s.hooks.SetVariantTableHeaders = [variants] { variants->SetVariantTableHeaders(); };
+    // The Parts List panel's controls and handlers; "Create Parts List" runs the Parts List writer once it is
+    // wired here (panel->CreateBOM). ConnectToCadstar still finds btnLoadDesignData by its name to reset its
+    // caption.
+    new PartsListPanel(s);  // a child of the window
     return {*maintenance, *partInfo};
 }
 

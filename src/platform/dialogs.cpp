@@ -81,6 +81,7 @@ void setUpFileDialog(QFileDialog& dlg, const FileDialogRequest& request)
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
     }
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
 }
 
 Answer QtDialogs::message(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons)
@@ -133,7 +134,6 @@ std::optional<QString> QtDialogs::saveFile(const FileDialogRequest& request)
     setUpFileDialog(dlg, request);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return withExtension(dlg.selectedFiles().constFirst(), request.defaultExtension);

@@ -1410,6 +1410,14 @@ quint32 EngineDb::holdLockOffset(const QString& table)
     return h % (1u << 30);
 }
 
+QString EngineDb::sqlColumnDeclaration(const QString& name, const QString& sqlType)
+{
+    const FieldDef field{name, fieldTypeFor(sqlType)};
+    if (field.type == FieldType::Text)
+        return QStringLiteral("%1 TEXT COLLATE NOCASE").arg(quoteIdentifier(name));
+    return columnDeclaration(field);
+}
+
 QString EngineDb::quoteIdentifier(const QString& name)
 {
     QString quoted = name;

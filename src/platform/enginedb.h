@@ -140,6 +140,10 @@ public:
     // only the connections of this process.
     TableHold hold(const QString& table, DbError* error = nullptr);
 
+    // The column declaration, for an SQL CREATE TABLE statement, of a column named `name` that the statement gives
+    // the SQL type `sqlType` ("TEXT", "INTEGER", "DOUBLE", ...): text compares and sorts ignoring case and takes
+    // empty text; a number refuses a value that is not a number of its kind.
+    static QString sqlColumnDeclaration(const QString& name, const QString& sqlType);
     // A name as a delimited identifier: "name" with every double quote doubled.
     static QString quoteIdentifier(const QString& name);
     // The placeholder a value compared with a field of `type` takes: "?" for text, "tonum(?)" for numbers.

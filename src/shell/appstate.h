@@ -15,6 +15,9 @@ struct AppState : Preferences {
     const Preferences& preferences() const { return *this; }
 
     EngineDb EngineeringDb;
+    // The shared current recordset: what the last operation that opened it holds open in EngineeringDb. The
+    // design load leaves it on DesignData, so that no other seat can drop that table meanwhile.
+    TableHold CurrentRecordset;
     bool DatabaseReady = false;
 
     // The variant attribute names in use: the texts of FitName and OmitName as the last panel switch took them.
