@@ -16,6 +16,8 @@
 //  - tables and fields are created and dropped; a table that a TableHold of any seat covers cannot be dropped;
 //  - compaction into a new file, and the engine's version text.
 // Every value from users, files, designs and the database enters SQL as a bound parameter.
+// The pattern language lives in enginelike.h, the functions and collation set up on each connection in
+// enginefunctions.h, the cross-process table holds in tableholds.h.
 
 #include <QList>
 #include <QSqlDatabase>

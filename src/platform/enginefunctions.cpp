@@ -1,0 +1,214 @@
+#include "platform/enginefunctions.h"
+
+#include <QByteArray>
+#include <QStringDecoder>
+#include <QStringView>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <memory>
+#include <sqlite3.h>
+
+#include "platform/enginelike.h"
+
+namespace hexlet {
+
+const char kTypeMismatchText[] = "Data type mismatch in criteria expression";
+
+namespace {
+
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL
+        || (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    bool hasEscape = false;
+    char32_t escape = 0;
+    if (argc == 3) {
+        const auto* e = sqlite3_value_text(argv[2]);
+        const int en = sqlite3_value_bytes(argv[2]);
+        const unsigned char* ep = e;
+        const unsigned char* eend = e + en;
+        if (en > 0)
+            escape = like::decodeUtf8(ep, eend);
+        if (en == 0 || ep != eend) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        hasEscape = true;
+    }
+
+    auto* cached = static_cast<like::CompiledPattern*>(sqlite3_get_auxdata(ctx, 0));
+    std::unique_ptr<like::CompiledPattern> fresh;
+    if (!cached || cached->hasEscape != hasEscape || cached->escape != escape) {
+        const char* pt = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        const int pn = sqlite3_value_bytes(argv[0]);
+        fresh = std::make_unique<like::CompiledPattern>(
+            like::compilePattern(QString::fromUtf8(pt, pn), hasEscape, escape));
+        cached = fresh.get();
+    }
+
+    const auto* t = sqlite3_value_text(argv[1]);
+    const int tn = sqlite3_value_bytes(argv[1]);
+    const bool matched = like::matchesUtf8(*cached, t, tn);
+    sqlite3_result_int(ctx, matched ? 1 : 0);
+
+    // The compiled pattern is kept for the following rows while the pattern stays the same; SQLite may drop
+    // it at once, so it is handed over last.
+    if (fresh)
+        sqlite3_set_auxdata(ctx, 0, fresh.release(),
+                            [](void* p) { delete static_cast<like::CompiledPattern*>(p); });
+}
+
+bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+// Parses a text that is a number in full (spaces around it allowed): an integer or a decimal number with an
+// optional exponent.
+enum class NumberText { NotANumber, Integer, Real };
+
+NumberText parseNumberText(const char* s, int n, qint64* integer, double* real)
+{
+    int b = 0;
+    int e = n;
+    while (b < e && isSpace(uchar(s[b])))
+        ++b;
+    while (e > b && isSpace(uchar(s[e - 1])))
+        --e;
+    int i = b;
+    if (i < e && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    int digits = 0;
+    while (i < e && s[i] >= '0' && s[i] <= '9') {
+        ++i;
+        ++digits;
+    }
+    bool isReal = false;
+    if (i < e && s[i] == '.') {
+        isReal = true;
+        ++i;
+        while (i < e && s[i] >= '0' && s[i] <= '9') {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return NumberText::NotANumber;
+    if (i < e && (s[i] == 'e' || s[i] == 'E')) {
+        isReal = true;
+        ++i;
+        if (i < e && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        int expDigits = 0;
+        while (i < e && s[i] >= '0' && s[i] <= '9') {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return NumberText::NotANumber;
+    }
+    if (i != e)
+        return NumberText::NotANumber;
+    const QByteArray text = QByteArray::fromRawData(s + b, e - b);
+    bool ok = false;
+    if (!isReal) {
+        *integer = text.toLongLong(&ok);
+        if (ok)
+            return NumberText::Integer;
+    }
+    *real = text.toDouble(&ok);
+    return ok ? NumberText::Real : NumberText::NotANumber;
+}
+
+void tonumFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    case SQLITE_TEXT: {
+        const char* s = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        const int n = sqlite3_value_bytes(argv[0]);
+        qint64 integer = 0;
+        double real = 0;
+        switch (parseNumberText(s, n, &integer, &real)) {
+        case NumberText::Integer:
+            sqlite3_result_int64(ctx, integer);
+            return;
+        case NumberText::Real:
+            sqlite3_result_double(ctx, real);
+            return;
+        case NumberText::NotANumber:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    sqlite3_result_error(ctx, kTypeMismatchText, -1);
+}
+
+// NOCASE, Unicode-aware: texts compare as their case-folded forms. An equal ASCII prefix is skipped byte by
+// byte; only the rest from the first non-ASCII byte on is decoded.
+int nocaseCollation(void*, int n1, const void* v1, int n2, const void* v2)
+{
+    const auto* a = static_cast<const unsigned char*>(v1);
+    const auto* b = static_cast<const unsigned char*>(v2);
+    const int n = std::min(n1, n2);
+    int i = 0;
+    for (; i < n; ++i) {
+        unsigned ca = a[i];
+        unsigned cb = b[i];
+        if ((ca | cb) & 0x80)
+            break;
+        if (ca != cb) {
+            if (ca >= 'A' && ca <= 'Z')
+                ca += 32;
+            if (cb >= 'A' && cb <= 'Z')
+                cb += 32;
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+        }
+    }
+    if (i == n)
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+
+    const int ra = n1 - i;
+    const int rb = n2 - i;
+    // UTF-16 never needs more code units than UTF-8 needs bytes.
+    QVarLengthArray<QChar, 256> ba(ra);
+    QVarLengthArray<QChar, 256> bb(rb);
+    QStringDecoder da(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder db(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QChar* ea = da.appendToBuffer(ba.data(), QByteArrayView(a + i, ra));
+    const QChar* eb = db.appendToBuffer(bb.data(), QByteArrayView(b + i, rb));
+    const QStringView sa(ba.data(), ea - ba.data());
+    const QStringView sb(bb.data(), eb - bb.data());
+    const int r = sa.compare(sb, Qt::CaseInsensitive);
+    return r == 0 ? 0 : (r < 0 ? -1 : 1);
+}
+
+}  // namespace
+
+bool registerEngineFunctions(sqlite3* h)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    // A delimited name is always a name: one that names no field is an error, never a text literal.
+    return sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) == SQLITE_OK
+           && sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr) == SQLITE_OK
+           && sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, nocaseCollation, nullptr) == SQLITE_OK
+           && sqlite3_create_function_v2(h, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr)
+                  == SQLITE_OK
+           && sqlite3_create_function_v2(h, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr)
+                  == SQLITE_OK
+           && sqlite3_create_function_v2(h, "tonum", 1, flags, nullptr, tonumFunction, nullptr, nullptr, nullptr)
+                  == SQLITE_OK;
+}
+
+}  // namespace hexlet
