@@ -171,6 +171,31 @@ bool sameName(const QString& a, const QString& b) { return QString::compare(a, b
 
 std::atomic<quint64> connectionCounter{0};
 
+// The database header's user version tells how the layer left the file: 0 for a file written while the layer
+// replaced NOCASE with a collation of its own (whose indexes other SQLite programs read as out of order), 1 once
+// its indexes are ordered by SQLite's own NOCASE.
+constexpr int kOwnNocaseVersion = 1;
+
+// Rebuilds once the indexes of a file an earlier version of the layer wrote. REINDEX comes first: should writing
+// the version fail, the next open rebuilds them again, which does no harm.
+bool bringIndexesUpToDate(QSqlQuery& q, DbError* failure)
+{
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        *failure = fromSqlError(q.lastError());
+        return false;
+    }
+    const int version = q.value(0).toInt();
+    q.finish();
+    if (version >= kOwnNocaseVersion)
+        return true;
+    if (!q.exec(QStringLiteral("REINDEX NOCASE"))
+        || !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kOwnNocaseVersion))) {
+        *failure = fromSqlError(q.lastError());
+        return false;
+    }
+    return true;
+}
+
 QString uriFor(const QString& path)
 {
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"))
@@ -304,7 +329,7 @@ bool EngineDb::open(const QString& path, DbError* error)
                 q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
                 // This seat's own tables live in memory.
                 q.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
-                ok = true;
+                ok = bringIndexesUpToDate(q, &failure);
             }
         }
         if (!ok)

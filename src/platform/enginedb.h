@@ -6,10 +6,11 @@
 //    lie on a network share;
 //  - a catalogue of table definitions, names sorted ignoring case, each with its fields in order and their
 //    types; table and field names are looked up ignoring case;
-//  - text compares and sorts ignoring case: text columns use NOCASE, re-registered per connection as a
-//    Unicode-aware collation;
-//  - LIKE speaks the pattern language of the original engine, ignoring case: * any run, ? one character,
-//    # one digit, [abc], [!abc], [a-z];
+//  - text compares and sorts ignoring case: text columns use SQLite's own NOCASE, never replaced, so that every
+//    SQLite tool reads and writes the file safely; case is folded for ASCII letters. A file whose indexes an
+//    earlier version of the layer built with a NOCASE of its own is reindexed once, when it is first opened;
+//  - LIKE speaks the pattern language of the original engine, folding case as NOCASE does: * any run,
+//    ? one character, # one digit, [abc], [!abc], [a-z];
 //  - a text field created through createTable/addField takes no empty text; numeric fields refuse a value that
 //    is not a number of their kind; tonum(x) converts a value compared with a numeric field and fails when it
 //    cannot (comparisonPlaceholder gives the right form);
@@ -167,8 +168,8 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
-// Matches `text` against a pattern of the original engine's language, ignoring case. False for an invalid
-// pattern (an unclosed "[").
+// Matches `text` against a pattern of the original engine's language, ignoring the case of ASCII letters. False
+// for an invalid pattern (an unclosed "[").
 bool likeMatch(const QString& pattern, const QString& text);
 
 }  // namespace hexlet

@@ -1,11 +1,8 @@
 #include "platform/enginefunctions.h"
 
 #include <QByteArray>
-#include <QStringDecoder>
 #include <QStringView>
-#include <QVarLengthArray>
 
-#include <algorithm>
 #include <memory>
 #include <sqlite3.h>
 
@@ -154,46 +151,6 @@ void tonumFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_error(ctx, kTypeMismatchText, -1);
 }
 
-// NOCASE, Unicode-aware: texts compare as their case-folded forms. An equal ASCII prefix is skipped byte by
-// byte; only the rest from the first non-ASCII byte on is decoded.
-int nocaseCollation(void*, int n1, const void* v1, int n2, const void* v2)
-{
-    const auto* a = static_cast<const unsigned char*>(v1);
-    const auto* b = static_cast<const unsigned char*>(v2);
-    const int n = std::min(n1, n2);
-    int i = 0;
-    for (; i < n; ++i) {
-        unsigned ca = a[i];
-        unsigned cb = b[i];
-        if ((ca | cb) & 0x80)
-            break;
-        if (ca != cb) {
-            if (ca >= 'A' && ca <= 'Z')
-                ca += 32;
-            if (cb >= 'A' && cb <= 'Z')
-                cb += 32;
-            if (ca != cb)
-                return ca < cb ? -1 : 1;
-        }
-    }
-    if (i == n)
-        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
-
-    const int ra = n1 - i;
-    const int rb = n2 - i;
-    // UTF-16 never needs more code units than UTF-8 needs bytes.
-    QVarLengthArray<QChar, 256> ba(ra);
-    QVarLengthArray<QChar, 256> bb(rb);
-    QStringDecoder da(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QStringDecoder db(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QChar* ea = da.appendToBuffer(ba.data(), QByteArrayView(a + i, ra));
-    const QChar* eb = db.appendToBuffer(bb.data(), QByteArrayView(b + i, rb));
-    const QStringView sa(ba.data(), ea - ba.data());
-    const QStringView sb(bb.data(), eb - bb.data());
-    const int r = sa.compare(sb, Qt::CaseInsensitive);
-    return r == 0 ? 0 : (r < 0 ? -1 : 1);
-}
-
 }  // namespace
 
 bool registerEngineFunctions(sqlite3* h)
@@ -202,7 +159,6 @@ bool registerEngineFunctions(sqlite3* h)
     // A delimited name is always a name: one that names no field is an error, never a text literal.
     return sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) == SQLITE_OK
            && sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr) == SQLITE_OK
-           && sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, nocaseCollation, nullptr) == SQLITE_OK
            && sqlite3_create_function_v2(h, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr)
                   == SQLITE_OK
            && sqlite3_create_function_v2(h, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr)

@@ -146,9 +146,13 @@ const LikeCase kLikeCases[] = {
     {"A12", "[!a-c]*", false},
     {"Y1", "[xyz]1", true},
     {"w1", "[xyz]1", false},
-    {"\xC3\x84" "B", "\xC3\xA4" "b", true},          // ÄB / äb
-    {"GR\xC3\x9C" "NE", "*gr\xC3\xBC" "n*", true},   // GRÜNE / *grün*
-    {"\xC3\x96", "[\xC3\xA4-\xC3\xB6]", true},       // Ö in [ä-ö]
+    // Case is folded for ASCII letters only, as text comparisons fold it.
+    {"\xC3\x84" "B", "\xC3\x84" "b", true},          // ÄB / Äb
+    {"\xC3\x84" "B", "\xC3\xA4" "b", false},         // ÄB / äb
+    {"GR\xC3\x9C" "NE", "*gr\xC3\x9C" "n*", true},   // GRÜNE / *grÜn*
+    {"GR\xC3\x9C" "NE", "*gr\xC3\xBC" "n*", false},  // GRÜNE / *grün*
+    {"\xC3\xB6", "[\xC3\xA4-\xC3\xB6]", true},       // ö in [ä-ö]
+    {"\xC3\x96", "[\xC3\xA4-\xC3\xB6]", false},      // Ö in [ä-ö]
     {"\xC3\xA9", "?", true},                         // é is one character
     {"\xC3\xA9", "??", false},
     {"a\xF0\x9F\x98\x80" "c", "a?c", true},          // a😀c: a character outside the BMP
@@ -211,7 +215,8 @@ TEST_F(EngineDbTest, LikeOverTableRows)
     EXPECT_EQ(scalar(sql, {QStringLiteral("R*")}).toInt(), 4);
     EXPECT_EQ(scalar(sql, {QStringLiteral("*10?K")}).toInt(), 1);
     EXPECT_EQ(scalar(sql, {QStringLiteral("r#")}).toInt(), 1);
-    EXPECT_EQ(scalar(sql, {u8("\xC3\xA4rger")}).toInt(), 1);
+    EXPECT_EQ(scalar(sql, {u8("\xC3\x84rger")}).toInt(), 1);
+    EXPECT_EQ(scalar(sql, {u8("\xC3\xA4rger")}).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Part_Name NOT LIKE ?"), {QStringLiteral("R*")})
                   .toInt(),
               2);
@@ -248,13 +253,14 @@ TEST_F(EngineDbTest, NocaseCollationComparesIgnoringCase)
         {"ABD", "abc", 1},
         {"a", "ab", -1},
         {"", "a", -1},
-        {"\xC3\x84RGER", "\xC3\xA4rger", 0},      // ÄRGER = ärger
-        {"ab\xC3\x84", "AB\xC3\xA4", 0},          // abÄ = ABä
+        {"\xC3\x84RGER", "\xC3\x84rger", 0},      // ÄRGER = Ärger: ASCII letters fold
+        {"\xC3\x84RGER", "\xC3\xA4rger", -1},     // ÄRGER < ärger: other letters do not
+        {"ab\xC3\x84", "AB\xC3\xA4", -1},         // abÄ < ABä
         {"a", "a\xC3\xA9", -1},                   // a < aé
         {"b", "a\xC3\xA9", 1},                    // b > aé
         {"\xC3\x89" "clair", "eclair", 1},        // Éclair > eclair
         {"zz", "\xC3\x84", -1},                   // zz < Ä
-        {"\xCE\xA9", "\xCF\x89", 0},              // Ω = ω
+        {"\xCE\xA9", "\xCF\x89", -1},             // Ω < ω
     };
     const QString sql = QStringLiteral("SELECT CASE WHEN ? = ? COLLATE NOCASE THEN 0 "
                                        "WHEN ? < ? COLLATE NOCASE THEN -1 ELSE 1 END");
@@ -274,12 +280,12 @@ TEST_F(EngineDbTest, TextFieldsSortMatchAndCollapseIgnoringCase)
         insertPart(u8(name));
     // '=' goes through the Part_Name index, which must agree with the comparison.
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Part_Name = ?"), {u8("\xC3\xA4RGER")}).toInt(),
-              2);
+              1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Part_Name = ?"), {QStringLiteral("a")}).toInt(),
               1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Part_Name < ?"), {QStringLiteral("C")}).toInt(),
               3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(DISTINCT Part_Name) FROM Parts")).toInt(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(DISTINCT Part_Name) FROM Parts")).toInt(), 5);
 }
 
 TEST_F(EngineDbTest, PartNameLookupUsesTheLayersIndexUnseenByTheCatalogue)
