@@ -19,6 +19,8 @@ namespace hexlet {
 namespace {
 
 const QLatin1String kOwnIndexPrefix("hexlet_idx_");
+// The engine's own system table, which the catalogue lists as the original engine listed its own.
+const QLatin1String kSystemTable("sqlite_schema");
 
 sqlite3* sqliteHandle(const QSqlDatabase& db)
 {
@@ -439,6 +441,10 @@ QString EngineDb::Impl::actualTableName(const QString& name, DbError* error) con
             return found;
         }
     }
+    if (sameName(name, kSystemTable)) {
+        clearError(error);
+        return kSystemTable;
+    }
     setError(error, DbErrorKind::NoSuchTable, QStringLiteral("No table named %1.").arg(name));
     return {};
 }
@@ -503,12 +509,15 @@ bool EngineDb::tables(QList<TableDef>* out, DbError* error) const
         return false;
     QSqlQuery q(d_->db);
     q.setForwardOnly(true);
-    // This seat's own tables, then the shared ones that none of them hides.
+    // This seat's own tables, then the shared ones that none of them hides, and the engine's own system table,
+    // which a catalogue of this kind has always held.
     if (!q.exec(QStringLiteral(
             "SELECT 0, m.name, p.name, p.type, p.cid FROM sqlite_temp_schema AS m, pragma_table_info(m.name, 'temp') AS p "
             "WHERE m.type = 'table' "
             "UNION ALL SELECT 1, m.name, p.name, p.type, p.cid FROM sqlite_schema AS m, pragma_table_info(m.name, 'main') AS p "
-            "WHERE m.type = 'table' ORDER BY 1, 2, 5"))) {
+            "WHERE m.type = 'table' "
+            "UNION ALL SELECT 1, 'sqlite_schema', p.name, p.type, p.cid FROM pragma_table_info('sqlite_schema', 'main') AS p "
+            "ORDER BY 1, 2, 5"))) {
         setSqlError(error, q.lastError());
         return false;
     }

@@ -5,7 +5,8 @@
 //    on for a few seconds and then reported as DbErrorKind::Locked; rollback journal (not WAL), so the file may
 //    lie on a network share;
 //  - a catalogue of table definitions, names sorted ignoring case, each with its fields in order and their
-//    types; table and field names are looked up ignoring case;
+//    types, the engine's own system table (sqlite_schema) included as the original engine's were; table and
+//    field names are looked up ignoring case;
 //  - text compares and sorts ignoring case: text columns use SQLite's own NOCASE, never replaced, so that every
 //    SQLite tool reads and writes the file safely; case is folded for ASCII letters. A file whose indexes an
 //    earlier version of the layer built with a NOCASE of its own is reindexed once, when it is first opened;
@@ -109,7 +110,8 @@ public:
     QString path() const;
     QSqlDatabase connection() const;
 
-    // The catalogue: every table, names sorted ignoring case, fields in order.
+    // The catalogue: every table, the engine's own sqlite_schema included, names sorted ignoring case, fields in
+    // order.
     bool tables(QList<TableDef>* out, DbError* error = nullptr) const;
     // The definition of the table named `name` ignoring case.
     std::optional<TableDef> table(const QString& name, DbError* error = nullptr) const;

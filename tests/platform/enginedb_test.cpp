@@ -300,7 +300,7 @@ TEST_F(EngineDbTest, PartNameLookupUsesTheLayersIndexUnseenByTheCatalogue)
         detail += q->value(3).toString();
     EXPECT_TRUE(detail.contains(QLatin1String("INDEX"))) << detail.toStdString();
 
-    EXPECT_EQ(tableNames(), QStringList{"Parts"});
+    EXPECT_EQ(tableNames(), (QStringList{"Parts", "sqlite_schema"}));
     const auto parts = db.table(QStringLiteral("Parts"));
     ASSERT_TRUE(parts.has_value());
     EXPECT_EQ(parts->fieldNames(), (QStringList{"Part_Name", "Cost1", "Qty"}));
@@ -489,7 +489,8 @@ TEST_F(EngineDbTest, CatalogueIsSortedIgnoringCaseAndLooksUpIgnoringCase)
                                             {{QStringLiteral("B"), FieldType::Text}, {QStringLiteral("A"), FieldType::Long}}},
                                    &e))
             << e.text.toStdString();
-    EXPECT_EQ(tableNames(), (QStringList{"Alpha", "beta", "zeta"}));
+    // The engine's own table stands among them, as the original engine's system tables did.
+    EXPECT_EQ(tableNames(), (QStringList{"Alpha", "beta", "sqlite_schema", "zeta"}));
 
     const auto alpha = db.table(QStringLiteral("ALPHA"), &e);
     ASSERT_TRUE(alpha.has_value());
@@ -514,7 +515,18 @@ TEST_F(EngineDbTest, CatalogueIsSortedIgnoringCaseAndLooksUpIgnoringCase)
     ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE Auto (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)"), {}, &e));
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Auto (v) VALUES ('x')"), {}, &e));
     EXPECT_EQ(tableNames(),
-              (QStringList{"Alpha", "Auto", "beta", "sqlite_sequence", "zeta", u8("\xC3\x84rger")}));
+              (QStringList{"Alpha", "Auto", "beta", "sqlite_schema", "sqlite_sequence", "zeta", u8("\xC3\x84rger")}));
+
+    // The system table is a definition like the others, found by name, and it cannot be dropped.
+    const auto system = db.table(QStringLiteral("SQLITE_SCHEMA"), &e);
+    ASSERT_TRUE(system.has_value()) << e.text.toStdString();
+    EXPECT_EQ(system->name, QStringLiteral("sqlite_schema"));
+    EXPECT_EQ(system->fieldNames(), (QStringList{"type", "name", "tbl_name", "rootpage", "sql"}));
+    EXPECT_TRUE(db.hasTable(QStringLiteral("sqlite_schema")));
+    EXPECT_FALSE(db.dropTable(QStringLiteral("sqlite_schema"), &e));
+    EXPECT_EQ(e.kind, DbErrorKind::Other);
+    EXPECT_FALSE(db.addField(QStringLiteral("sqlite_schema"), FieldDef{QStringLiteral("X"), FieldType::Text}, &e));
+    EXPECT_TRUE(db.hasTable(QStringLiteral("Alpha")));
 }
 
 TEST_F(EngineDbTest, CreateTableRefusals)
@@ -541,7 +553,7 @@ TEST_F(EngineDbTest, CreateTableRefusals)
         EXPECT_FALSE(db.createTable(c.def, &e)) << c.def.name.toStdString();
         EXPECT_EQ(e.kind, c.kind) << c.def.name.toStdString() << ": " << e.text.toStdString();
     }
-    EXPECT_EQ(tableNames(), QStringList{"Existing"});
+    EXPECT_EQ(tableNames(), (QStringList{"Existing", "sqlite_schema"}));
 }
 
 TEST_F(EngineDbTest, FieldsAreAddedAndDroppedKeepingTheData)
@@ -574,7 +586,7 @@ TEST_F(EngineDbTest, FieldsAreAddedAndDroppedKeepingTheData)
     ASSERT_TRUE(db.addField(QStringLiteral("Parts"), FieldDef{QStringLiteral("Part_Name"), FieldType::Text}, &e))
         << e.text.toStdString();
     ASSERT_TRUE(db.dropTable(QStringLiteral("parts"), &e)) << e.text.toStdString();
-    EXPECT_TRUE(tableNames().isEmpty());
+    EXPECT_EQ(tableNames(), QStringList{"sqlite_schema"});
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema")).toInt(), 0);
 }
 
@@ -640,7 +652,7 @@ TEST_F(EngineDbTest, PrivateTableIsThisConnectionsOwnAndHidesASharedOne)
     EXPECT_TRUE(db.hasPrivateTable(QStringLiteral("SCRATCH")));
     EXPECT_FALSE(other.hasPrivateTable(QStringLiteral("Scratch")));
     // The catalogue and every statement see the private table in place of the shared one.
-    EXPECT_EQ(tableNames(), QStringList{QStringLiteral("scratch")});
+    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("scratch"), QStringLiteral("sqlite_schema")}));
     EXPECT_EQ(db.table(QStringLiteral("Scratch"))->fields.size(), 2);
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Scratch (Part_Name, Extra) VALUES ('own', 'x')")));
     EXPECT_EQ(column(QStringLiteral("SELECT Part_Name FROM Scratch")), QStringList{QStringLiteral("own")});
