@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QStringView>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <sqlite3.h>
 
@@ -11,13 +13,47 @@
 namespace hexlet {
 
 const char kTypeMismatchText[] = "Data type mismatch in criteria expression";
+const char kInvalidPatternText[] = "Invalid pattern string";
+
+int writeNumberText(double value, char* buffer, int size)
+{
+    if (value == 0)
+        value = 0;  // no "-0"
+    const int n = std::snprintf(buffer, size_t(size), "%.15G", value);
+    return std::clamp(n, 0, size - 1);
+}
+
+QString numberText(double value)
+{
+    char buffer[32];
+    const int n = writeNumberText(value, buffer, sizeof buffer);
+    return QString::fromLatin1(buffer, n);
+}
 
 namespace {
 
+// A value as LIKE reads it: a number as the text the original engine gave it (numberText), never as SQLite's
+// own ("5.0").
+struct LikeOperand {
+    const unsigned char* bytes = nullptr;
+    int size = 0;
+    char number[32];
+
+    explicit LikeOperand(sqlite3_value* v)
+    {
+        if (sqlite3_value_type(v) == SQLITE_FLOAT) {
+            size = writeNumberText(sqlite3_value_double(v), number, sizeof number);
+            bytes = reinterpret_cast<const unsigned char*>(number);
+        } else {
+            bytes = sqlite3_value_text(v);
+            size = sqlite3_value_bytes(v);
+        }
+    }
+};
+
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL
-        || (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
         sqlite3_result_null(ctx);
         return;
     }
@@ -40,17 +76,23 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     auto* cached = static_cast<like::CompiledPattern*>(sqlite3_get_auxdata(ctx, 0));
     std::unique_ptr<like::CompiledPattern> fresh;
     if (!cached || cached->hasEscape != hasEscape || cached->escape != escape) {
-        const char* pt = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-        const int pn = sqlite3_value_bytes(argv[0]);
-        fresh = std::make_unique<like::CompiledPattern>(
-            like::compilePattern(QString::fromUtf8(pt, pn), hasEscape, escape));
+        const LikeOperand pattern(argv[0]);
+        fresh = std::make_unique<like::CompiledPattern>(like::compilePattern(
+            QString::fromUtf8(reinterpret_cast<const char*>(pattern.bytes), pattern.size), hasEscape, escape));
         cached = fresh.get();
     }
+    // A pattern the language cannot read fails the statement, whatever the row holds.
+    if (!cached->valid) {
+        sqlite3_result_error(ctx, kInvalidPatternText, -1);
+        return;
+    }
 
-    const auto* t = sqlite3_value_text(argv[1]);
-    const int tn = sqlite3_value_bytes(argv[1]);
-    const bool matched = like::matchesUtf8(*cached, t, tn);
-    sqlite3_result_int(ctx, matched ? 1 : 0);
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+    } else {
+        const LikeOperand text(argv[1]);
+        sqlite3_result_int(ctx, like::matchesUtf8(*cached, text.bytes, text.size) ? 1 : 0);
+    }
 
     // The compiled pattern is kept for the following rows while the pattern stays the same; SQLite may drop
     // it at once, so it is handed over last.

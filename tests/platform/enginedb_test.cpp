@@ -1,4 +1,5 @@
 #include "platform/enginedb.h"
+#include "platform/enginefunctions.h"
 
 #include "testfolder.h"
 
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -196,14 +198,96 @@ TEST(LikeMatch, ManyStarsOnLongTextFinish)
     EXPECT_TRUE(hexlet::likeMatch(QStringLiteral("*a*a*a*a*a*a*"), text));
 }
 
+// Patterns the language cannot read: likeMatch() finds nothing with them, a statement fails.
+const char* const kInvalidPatterns[] = {"[abc", "a[", "*[*", "[!", "R#[0-9"};
+
+bool isInvalidPattern(const char* pattern)
+{
+    for (const char* p : kInvalidPatterns)
+        if (qstrcmp(p, pattern) == 0)
+            return true;
+    return false;
+}
+
+TEST(LikeMatch, InvalidPatternsMatchNothing)
+{
+    for (const char* p : kInvalidPatterns) {
+        EXPECT_FALSE(hexlet::likeMatch(u8(p), u8(p))) << p;
+        EXPECT_FALSE(hexlet::likeMatch(u8(p), QString())) << p;
+    }
+}
+
 TEST_F(EngineDbTest, LikeInSqlSpeaksThePatternLanguage)
 {
     for (const LikeCase& c : kLikeCases) {
         DbError e;
         const QVariant v = scalar(QStringLiteral("SELECT ? LIKE ?"), {u8(c.text), u8(c.pattern)}, &e);
+        if (isInvalidPattern(c.pattern)) {
+            EXPECT_TRUE(e.isError()) << "'" << c.text << "' LIKE '" << c.pattern << "'";
+            continue;
+        }
         ASSERT_FALSE(e.isError()) << e.text.toStdString();
         EXPECT_EQ(v.toInt(), c.matches ? 1 : 0) << "'" << c.text << "' LIKE '" << c.pattern << "'";
     }
+}
+
+TEST_F(EngineDbTest, InvalidPatternFailsTheStatement)
+{
+    createParts();
+    insertPart(QStringLiteral("R1"));
+    insertPart(QStringLiteral("R2"), 5.0);
+    const QString sql = QStringLiteral("SELECT * FROM Parts WHERE %1 LIKE ? ORDER BY Part_Name");
+    for (const char* pattern : kInvalidPatterns) {
+        for (const char* field : {"Part_Name", "Cost1"}) {  // Cost1 of the first row is NULL
+            DbError e;
+            auto q = db.query(sql.arg(QLatin1String(field)), {u8(pattern)}, &e);
+            const bool failed = !q.has_value() || q->next() || q->lastError().isValid();
+            EXPECT_TRUE(failed) << pattern << " on " << field;
+            if (!q.has_value()) {
+                EXPECT_EQ(e.kind, DbErrorKind::Other);
+                EXPECT_TRUE(e.text.contains(QLatin1String("Invalid pattern string"))) << e.text.toStdString();
+            }
+        }
+    }
+    // A closed bracket is a pattern like any other.
+    EXPECT_EQ(column(sql.arg(QLatin1String("Part_Name")), {QStringLiteral("R[2-9]")}), QStringList{"R2"});
+}
+
+TEST(EngineNumberText, AsTheOriginalEngineWroteNumbers)
+{
+    const std::pair<double, const char*> cases[] = {
+        {5.0, "5"},          {0.25, "0.25"},           {-1.5, "-1.5"},      {-0.0, "0"},
+        {0.1 + 0.2, "0.3"},  {1234567.5, "1234567.5"}, {1e15, "1E+15"},     {123456789012345.0, "123456789012345"},
+        {1e-5, "1E-05"},     {0.0001, "0.0001"},       {1.0 / 3, "0.333333333333333"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(hexlet::numberText(value), QString::fromLatin1(text)) << value;
+}
+
+TEST_F(EngineDbTest, NumberMeetsAPatternAsTheOriginalEngineWroteIt)
+{
+    createParts();
+    insertPart(QStringLiteral("five"), 5, 0);
+    insertPart(QStringLiteral("quarter"), 0.25, 10);
+    insertPart(QStringLiteral("ten-and-a-half"), 10.5, -3);
+    insertPart(QStringLiteral("tenth-sum"), 0.1 + 0.2);
+    insertPart(QStringLiteral("none"));
+    const auto found = [&](const char* field, const char* pattern) {
+        return column(QStringLiteral("SELECT Part_Name FROM Parts WHERE %1 LIKE ? ORDER BY Part_Name")
+                          .arg(QLatin1String(field)),
+                      {QString::fromLatin1(pattern)});
+    };
+    // "Cost1 includes 0" finds what shows a 0, never a whole number because of SQLite's "5.0".
+    EXPECT_EQ(found("Cost1", "*0*"), (QStringList{"quarter", "ten-and-a-half", "tenth-sum"}));
+    EXPECT_EQ(found("Cost1", "*.0*"), QStringList{});
+    EXPECT_EQ(found("Cost1", "5"), QStringList{"five"});
+    EXPECT_EQ(found("Cost1", "*5"), (QStringList{"five", "quarter", "ten-and-a-half"}));
+    EXPECT_EQ(found("Cost1", "0.3"), QStringList{"tenth-sum"});
+    EXPECT_EQ(found("Cost1", "*"), (QStringList{"five", "quarter", "ten-and-a-half", "tenth-sum"}));
+    EXPECT_EQ(found("Qty", "*0*"), (QStringList{"five", "quarter"}));
+    EXPECT_EQ(found("Qty", "-#"), QStringList{"ten-and-a-half"});
+    // A number as the pattern reads the same way.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT '5' LIKE 5.0")).toInt(), 1);
 }
 
 TEST_F(EngineDbTest, LikeOverTableRows)
