@@ -115,23 +115,26 @@ bool isValidName(const QString& name)
     return true;
 }
 
+// Each numeric check is written with = and OR: SQLite builds a temporary table for every row it checks against
+// an IN list, and none for these. (Tables an earlier version made hold `typeof(x) IN (...)`, which refuses the
+// same values.)
 QString columnDeclaration(const FieldDef& f)
 {
     const QString q = EngineDb::quoteIdentifier(f.name);
-    const QString isNumber = QStringLiteral("typeof(%1) IN ('integer','null')").arg(q);
+    const QString isWhole = QStringLiteral("(typeof(%1) = 'integer' OR %1 IS NULL)").arg(q);
     switch (f.type) {
     case FieldType::Text:
         return QStringLiteral("%1 TEXT COLLATE NOCASE CHECK (%1 <> '')").arg(q);
     case FieldType::Double:
-        return QStringLiteral("%1 DOUBLE CHECK (typeof(%1) IN ('real','integer','null'))").arg(q);
+        return QStringLiteral("%1 DOUBLE CHECK (typeof(%1) = 'real' OR typeof(%1) = 'integer' OR %1 IS NULL)").arg(q);
     case FieldType::Byte:
-        return QStringLiteral("%1 TINYINT CHECK (%2 AND %1 BETWEEN 0 AND 255)").arg(q, isNumber);
+        return QStringLiteral("%1 TINYINT CHECK (%2 AND %1 BETWEEN 0 AND 255)").arg(q, isWhole);
     case FieldType::Integer:
-        return QStringLiteral("%1 SMALLINT CHECK (%2 AND %1 BETWEEN -32768 AND 32767)").arg(q, isNumber);
+        return QStringLiteral("%1 SMALLINT CHECK (%2 AND %1 BETWEEN -32768 AND 32767)").arg(q, isWhole);
     case FieldType::Long:
-        return QStringLiteral("%1 INTEGER CHECK (%2 AND %1 BETWEEN -2147483648 AND 2147483647)").arg(q, isNumber);
+        return QStringLiteral("%1 INTEGER CHECK (%2 AND %1 BETWEEN -2147483648 AND 2147483647)").arg(q, isWhole);
     case FieldType::Boolean:
-        return QStringLiteral("%1 BOOLEAN CHECK (%2)").arg(q, isNumber);
+        return QStringLiteral("%1 BOOLEAN CHECK %2").arg(q, isWhole);
     }
     return q;
 }

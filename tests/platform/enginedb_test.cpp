@@ -459,23 +459,33 @@ TEST_F(EngineDbTest, ComparisonWithNumericFieldConvertsOrFails)
 // ----------------------------------------------------------------------------------------------------------------
 // Field types
 
-TEST_F(EngineDbTest, FieldsTakeOnlyValuesOfTheirKind)
+const TableDef kKinds{QStringLiteral("Kinds"),
+                      {{QStringLiteral("T"), FieldType::Text},
+                       {QStringLiteral("D"), FieldType::Double},
+                       {QStringLiteral("By"), FieldType::Byte},
+                       {QStringLiteral("I"), FieldType::Integer},
+                       {QStringLiteral("L"), FieldType::Long},
+                       {QStringLiteral("Bo"), FieldType::Boolean}}};
+
+// The fields of kKinds as an earlier version of the layer declared them, with its `typeof(x) IN (...)` checks.
+const char kKindsOfTheEarlierLayer[] =
+    "CREATE TABLE Kinds (\"T\" TEXT COLLATE NOCASE CHECK (\"T\" <> ''), "
+    "\"D\" DOUBLE CHECK (typeof(\"D\") IN ('real','integer','null')), "
+    "\"By\" TINYINT CHECK (typeof(\"By\") IN ('integer','null') AND \"By\" BETWEEN 0 AND 255), "
+    "\"I\" SMALLINT CHECK (typeof(\"I\") IN ('integer','null') AND \"I\" BETWEEN -32768 AND 32767), "
+    "\"L\" INTEGER CHECK (typeof(\"L\") IN ('integer','null') AND \"L\" BETWEEN -2147483648 AND 2147483647), "
+    "\"Bo\" BOOLEAN CHECK (typeof(\"Bo\") IN ('integer','null')))";
+
+// Writes each value into its field of Kinds, on its own row and then over an existing row, and checks what is
+// stored or that it is refused.
+void expectEachKindTakesOnlyItsValues(EngineDb& db, const std::string& made)
 {
-    const TableDef kinds{QStringLiteral("Kinds"),
-                         {{QStringLiteral("T"), FieldType::Text},
-                          {QStringLiteral("D"), FieldType::Double},
-                          {QStringLiteral("By"), FieldType::Byte},
-                          {QStringLiteral("I"), FieldType::Integer},
-                          {QStringLiteral("L"), FieldType::Long},
-                          {QStringLiteral("Bo"), FieldType::Boolean}}};
-    DbError e;
-    ASSERT_TRUE(db.createTable(kinds, &e)) << e.text.toStdString();
     const auto readBack = db.table(QStringLiteral("kinds"));
     ASSERT_TRUE(readBack.has_value());
-    ASSERT_EQ(readBack->fields.size(), kinds.fields.size());
-    for (int i = 0; i < kinds.fields.size(); ++i) {
-        EXPECT_EQ(readBack->fields[i].name, kinds.fields[i].name);
-        EXPECT_EQ(readBack->fields[i].type, kinds.fields[i].type) << kinds.fields[i].name.toStdString();
+    ASSERT_EQ(readBack->fields.size(), kKinds.fields.size());
+    for (int i = 0; i < kKinds.fields.size(); ++i) {
+        EXPECT_EQ(readBack->fields[i].name, kKinds.fields[i].name);
+        EXPECT_EQ(readBack->fields[i].type, kKinds.fields[i].type) << made << kKinds.fields[i].name.toStdString();
     }
 
     struct Case {
@@ -491,13 +501,17 @@ TEST_F(EngineDbTest, FieldsTakeOnlyValuesOfTheirKind)
         {"T", QVariant(), QVariant(), "null"},
         {"D", QStringLiteral("1.5"), 1.5, "real"},
         {"D", QStringLiteral("abc"), refused, nullptr},
+        {"D", QStringLiteral(""), refused, nullptr},
         {"D", 3, 3.0, "real"},
+        {"D", QVariant(), QVariant(), "null"},
+        {"D", QByteArray("\x01\x02"), refused, nullptr},
         {"By", 0, 0, "integer"},
         {"By", 255, 255, "integer"},
         {"By", 256, refused, nullptr},
         {"By", -1, refused, nullptr},
         {"By", 1.5, refused, nullptr},
         {"By", QStringLiteral("x"), refused, nullptr},
+        {"By", QVariant(), QVariant(), "null"},
         {"I", 32767, 32767, "integer"},
         {"I", -32768, -32768, "integer"},
         {"I", 32768, refused, nullptr},
@@ -508,27 +522,73 @@ TEST_F(EngineDbTest, FieldsTakeOnlyValuesOfTheirKind)
         {"L", qint64(-2147483648LL), qint64(-2147483648LL), "integer"},
         {"L", qint64(2147483648LL), refused, nullptr},
         {"L", 1.5, refused, nullptr},
+        {"L", QVariant(), QVariant(), "null"},
         {"Bo", -1, -1, "integer"},
         {"Bo", 0, 0, "integer"},
         {"Bo", QStringLiteral("x"), refused, nullptr},
         {"Bo", 0.5, refused, nullptr},
+        {"Bo", QVariant(), QVariant(), "null"},
     };
+    DbError e;
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Kinds (rowid, T) VALUES (1, 'updated')"), {}, &e))
+        << e.text.toStdString();
     for (const Case& c : cases) {
-        const std::string label = std::string(c.field) + " <- " + c.value.toString().toStdString();
+        const std::string label = made + ": " + c.field + " <- " + c.value.toString().toStdString();
         const QString field = EngineDb::quoteIdentifier(QString::fromLatin1(c.field));
-        const bool ok = db.exec(QStringLiteral("INSERT INTO Kinds (%1) VALUES (?)").arg(field), {c.value}, &e);
-        if (!c.type) {
-            EXPECT_FALSE(ok) << label;
-            EXPECT_EQ(e.kind, DbErrorKind::Constraint) << label << ": " << e.text.toStdString();
-            continue;
+        for (const char* statement : {"INSERT INTO Kinds (%1) VALUES (?)", "UPDATE Kinds SET %1 = ? WHERE rowid = 1"}) {
+            const bool ok = db.exec(QString::fromLatin1(statement).arg(field), {c.value}, &e);
+            if (!c.type) {
+                EXPECT_FALSE(ok) << label << " by " << statement;
+                EXPECT_EQ(e.kind, DbErrorKind::Constraint) << label << ": " << e.text.toStdString();
+                continue;
+            }
+            ASSERT_TRUE(ok) << label << " by " << statement << ": " << e.text.toStdString();
+            const QString row = statement[0] == 'I' ? QStringLiteral("rowid = last_insert_rowid()")
+                                                    : QStringLiteral("rowid = 1");
+            auto q = db.query(QStringLiteral("SELECT %1, typeof(%1) FROM Kinds WHERE %2").arg(field, row));
+            ASSERT_TRUE(q.has_value() && q->next()) << label;
+            EXPECT_EQ(q->value(1).toString(), QString::fromLatin1(c.type)) << label;
+            if (c.stored.isValid()) {
+                EXPECT_EQ(q->value(0).toString(), c.stored.toString()) << label;
+            }
         }
-        ASSERT_TRUE(ok) << label << ": " << e.text.toStdString();
-        auto q = db.query(QStringLiteral("SELECT %1, typeof(%1) FROM Kinds WHERE rowid = last_insert_rowid()").arg(field));
-        ASSERT_TRUE(q.has_value() && q->next()) << label;
-        EXPECT_EQ(q->value(1).toString(), QString::fromLatin1(c.type)) << label;
-        if (c.stored.isValid()) {
-            EXPECT_EQ(q->value(0).toString(), c.stored.toString()) << label;
-        }
+    }
+}
+
+TEST_F(EngineDbTest, FieldsTakeOnlyValuesOfTheirKind)
+{
+    DbError e;
+    ASSERT_TRUE(db.createTable(kKinds, &e)) << e.text.toStdString();
+    expectEachKindTakesOnlyItsValues(db, "made by the layer");
+}
+
+TEST_F(EngineDbTest, FieldsOfTheEarlierChecksRefuseTheSameValues)
+{
+    DbError e;
+    ASSERT_TRUE(db.exec(QString::fromLatin1(kKindsOfTheEarlierLayer), {}, &e)) << e.text.toStdString();
+    expectEachKindTakesOnlyItsValues(db, "made with typeof() IN");
+    // Such a table takes new fields of the present form beside its own.
+    ASSERT_TRUE(db.addField(QStringLiteral("Kinds"), FieldDef{QStringLiteral("Cost9"), FieldType::Double}, &e))
+        << e.text.toStdString();
+    EXPECT_TRUE(db.exec(QStringLiteral("INSERT INTO Kinds (Cost9, D) VALUES (2.5, 1)"), {}, &e)) << e.text.toStdString();
+    EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO Kinds (Cost9) VALUES ('x')"), {}, &e));
+    EXPECT_EQ(e.kind, DbErrorKind::Constraint);
+}
+
+TEST_F(EngineDbTest, NumericChecksBuildNoTemporaryTablePerRow)
+{
+    DbError e;
+    ASSERT_TRUE(db.createTable(kKinds, &e)) << e.text.toStdString();
+    ASSERT_TRUE(db.addField(QStringLiteral("Kinds"), FieldDef{QStringLiteral("Cost1"), FieldType::Double}, &e));
+    for (const char* statement : {"EXPLAIN INSERT INTO Kinds (T, D, By, I, L, Bo, Cost1) VALUES ('a', 1.5, 1, 2, 3, 1, 2)",
+                                  "EXPLAIN UPDATE Kinds SET D = 2, By = 3, Cost1 = 4"}) {
+        auto q = db.query(QString::fromLatin1(statement), {}, &e);
+        ASSERT_TRUE(q.has_value()) << e.text.toStdString();
+        QStringList opcodes;
+        while (q->next())
+            opcodes << q->value(1).toString();
+        EXPECT_FALSE(opcodes.contains(QStringLiteral("OpenEphemeral"))) << statement;
+        EXPECT_TRUE(opcodes.contains(QStringLiteral("Halt"))) << statement;
     }
 }
 
