@@ -12,7 +12,9 @@
 #include <sqlite3.h>
 
 #include "platform/enginefunctions.h"
+#include "platform/engineerror.h"
 #include "platform/tableholds.h"
+#include "platform/transactionguard.h"
 
 namespace hexlet {
 
@@ -60,25 +62,7 @@ DbError fromSqlError(const QSqlError& err)
     const QString text = err.databaseText().isEmpty() ? err.text() : err.databaseText();
     bool ok = false;
     const int code = err.nativeErrorCode().toInt(&ok);
-    const int primary = ok ? (code & 0xFF) : -1;
-    if (text.contains(QLatin1String(kTypeMismatchText)))
-        return makeError(DbErrorKind::TypeMismatch, text);
-    switch (primary) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return makeError(DbErrorKind::Locked, text);
-    case SQLITE_CONSTRAINT:
-        return makeError(DbErrorKind::Constraint, text);
-    case SQLITE_NOTADB:
-        return makeError(DbErrorKind::NotADatabase, text);
-    default:
-        break;
-    }
-    if (text.startsWith(QLatin1String("no such table")))
-        return makeError(DbErrorKind::NoSuchTable, text);
-    if (text.startsWith(QLatin1String("no such column")))
-        return makeError(DbErrorKind::NoSuchField, text);
-    return makeError(DbErrorKind::Other, text);
+    return engineError(ok ? code : -1, text);
 }
 
 void setSqlError(DbError* out, const QSqlError& err)
@@ -247,18 +231,17 @@ struct EngineDb::Impl {
     QString privateTableName(const QString& name) const;
     bool readFields(const QString& table, QList<FieldDef>* out, DbError* error) const;
     bool run(const QString& sql, const QVariantList& values, DbError* error);
-    // Runs `steps` inside a savepoint, so that a failing step leaves nothing of the earlier ones behind.
+    // Runs `steps` as one change of `db` (a transaction, or a savepoint within the one already open), so that a
+    // failing step leaves nothing of the earlier ones behind.
     template <typename Steps>
-    bool inSavepoint(Steps steps, DbError* error)
+    static bool asOneChange(EngineDb& db, Steps steps, DbError* error)
     {
-        if (!run(QStringLiteral("SAVEPOINT hexlet_change"), {}, error))
+        TransactionGuard change(db, TransactionGuard::OnExit::Rollback, error);
+        if (!change.begun())
             return false;
-        if (!steps()) {
-            run(QStringLiteral("ROLLBACK TO hexlet_change"), {}, nullptr);
-            run(QStringLiteral("RELEASE hexlet_change"), {}, nullptr);
-            return false;
-        }
-        return run(QStringLiteral("RELEASE hexlet_change"), {}, error);
+        if (!steps())
+            return false;  // the guard throws away what the steps wrote
+        return change.commit(error);
     }
     bool createOwnIndex(const QString& table, const QString& field, DbError* error);
     bool dropOwnIndexesOn(const QString& table, const QString& field, DbError* error);
@@ -611,12 +594,12 @@ bool EngineDb::createTable(const TableDef& def, DbError* error, TableScope scope
     const int partName = scope == TableScope::Shared ? def.fieldIndex(QStringLiteral("Part_Name")) : -1;
     const QString create = scope == TableScope::Shared ? QStringLiteral("CREATE TABLE %1 (%2)")
                                                        : QStringLiteral("CREATE TEMP TABLE %1 (%2)");
-    return d_->inSavepoint(
-        [&] {
-            return d_->run(create.arg(quoteIdentifier(def.name), columns.join(u", ")), {}, error)
-                   && (partName < 0 || d_->createOwnIndex(def.name, def.fields[partName].name, error));
-        },
-        error);
+    const auto createIt = [&] { return d_->run(create.arg(quoteIdentifier(def.name), columns.join(u", ")), {}, error); };
+    // One statement is a change of its own; a private table so takes no lock on the shared file.
+    if (partName < 0)
+        return createIt();
+    return Impl::asOneChange(
+        *this, [&] { return createIt() && d_->createOwnIndex(def.name, def.fields[partName].name, error); }, error);
 }
 
 bool EngineDb::dropTable(const QString& name, DbError* error)
@@ -655,7 +638,8 @@ bool EngineDb::addField(const QString& table, const FieldDef& field, DbError* er
                  QStringLiteral("The table %1 already has a field %2.").arg(def->name, field.name));
         return false;
     }
-    return d_->inSavepoint(
+    return Impl::asOneChange(
+        *this,
         [&] {
             return d_->run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                                .arg(quoteIdentifier(def->name), columnDeclaration(field)),
@@ -680,7 +664,8 @@ bool EngineDb::dropField(const QString& table, const QString& field, DbError* er
         return false;
     }
     const QString actual = def->fields[index].name;
-    return d_->inSavepoint(
+    return Impl::asOneChange(
+        *this,
         [&] {
             return d_->dropOwnIndexesOn(def->name, actual, error)
                    && d_->run(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")

@@ -1,5 +1,6 @@
 #include "platform/enginedb.h"
 #include "platform/enginefunctions.h"
+#include "platform/transactionguard.h"
 
 #include "testfolder.h"
 
@@ -698,6 +699,37 @@ TEST_F(EngineDbTest, CreateTableRefusals)
         EXPECT_EQ(e.kind, c.kind) << c.def.name.toStdString() << ": " << e.text.toStdString();
     }
     EXPECT_EQ(tableNames(), (QStringList{"Existing", "sqlite_schema"}));
+}
+
+TEST_F(EngineDbTest, AFailingTableChangeLeavesNothingAndKeepsTheTransactionItRanIn)
+{
+    DbError e;
+    // An index of the name the layer gives its Part_Name index on a table "T" makes the second step fail.
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE Other (x)"), {}, &e));
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE INDEX \"hexlet_idx_T_Part_Name\" ON Other (x)"), {}, &e));
+    const TableDef t{QStringLiteral("T"), {{QStringLiteral("Part_Name"), FieldType::Text}}};
+
+    EXPECT_FALSE(db.createTable(t, &e));
+    EXPECT_FALSE(db.hasTable(QStringLiteral("T")));
+    {
+        hexlet::TransactionGuard outer(db);
+        ASSERT_TRUE(outer.begun());
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Other VALUES (1)"), {}, &e));
+        EXPECT_FALSE(db.createTable(t, &e));
+        EXPECT_FALSE(db.hasTable(QStringLiteral("T")));
+        // The outer transaction is still open and goes on.
+        ASSERT_TRUE(db.addField(QStringLiteral("Other"), FieldDef{QStringLiteral("Part_Name"), FieldType::Text}, &e))
+            << e.text.toStdString();
+        ASSERT_TRUE(outer.commit(&e)) << e.text.toStdString();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Other")).toInt(), 1);
+    EXPECT_EQ(db.table(QStringLiteral("Other"))->fieldNames(), (QStringList{"x", "Part_Name"}));
+    {
+        hexlet::TransactionGuard outer(db, hexlet::TransactionGuard::OnExit::Rollback);
+        ASSERT_TRUE(db.createTable(TableDef{QStringLiteral("U"), {{QStringLiteral("Part_Name"), FieldType::Text}}}, &e));
+        EXPECT_TRUE(db.hasTable(QStringLiteral("U")));
+    }  // thrown away with the transaction it ran in
+    EXPECT_FALSE(db.hasTable(QStringLiteral("U")));
 }
 
 TEST_F(EngineDbTest, FieldsAreAddedAndDroppedKeepingTheData)
