@@ -11,15 +11,16 @@
 //    SQLite tool reads and writes the file safely; case is folded for ASCII letters. A file whose indexes an
 //    earlier version of the layer built with a NOCASE of its own is reindexed once, when it is first opened;
 //  - LIKE speaks the pattern language of the original engine, folding case as NOCASE does: * any run,
-//    ? one character, # one digit, [abc], [!abc], [a-z];
+//    ? one character, # one digit, [abc], [!abc], [a-z]; a number meets a pattern as the original engine wrote
+//    it ("5", "0.25"), and a pattern it cannot read (an unclosed "[") fails the statement;
 //  - a text field created through createTable/addField takes no empty text; numeric fields refuse a value that
 //    is not a number of their kind; tonum(x) converts a value compared with a numeric field and fails when it
 //    cannot (comparisonPlaceholder gives the right form);
 //  - tables and fields are created and dropped; a table that a TableHold of any seat covers cannot be dropped;
 //  - compaction into a new file, and the engine's version text.
 // Every value from users, files, designs and the database enters SQL as a bound parameter.
-// The pattern language lives in enginelike.h, the functions and collation set up on each connection in
-// enginefunctions.h, the cross-process table holds in tableholds.h.
+// The pattern language lives in enginelike.h, the functions set up on each connection in enginefunctions.h,
+// the cross-process table holds in tableholds.h, the meaning of the engine's failures in engineerror.h.
 
 #include <QList>
 #include <QSqlDatabase>
