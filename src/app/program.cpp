@@ -29,10 +29,10 @@ ProgramParts wireSelector(Selector& s)
     wireCadstarControls(s);
     auto* variants = new VariantPanel(s);  // a child of the window
     s.hooks.SetVariantTableHeaders = [variants] { variants->SetVariantTableHeaders(); };
-    // The Parts List panel's controls and handlers; "Create Parts List" runs the Parts List writer once it is
-    // wired here (panel->CreateBOM). ConnectToCadstar still finds btnLoadDesignData by its name to reset its
-    // caption.
-    new PartsListPanel(s);  // a child of the window
+    // The Parts List panel's controls and handlers; "Create Parts List" runs the Parts List writer.
+    // ConnectToCadstar still finds btnLoadDesignData by its name to reset its caption.
+    auto* partsList = new PartsListPanel(s);  // a child of the window
+    partsList->CreateBOM = [partsList] { partsList->CreatePartsList(); };
     return {*maintenance, *partInfo};
 }
 

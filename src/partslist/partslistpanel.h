@@ -4,6 +4,7 @@
 // result. The panel switch's refresh (emptying OutList and VariantList) stays with the main window.
 
 #include "partslist/outputlist.h"
+#include "partslist/partslistrequest.h"
 #include "partslist/settingsfile.h"
 
 #include <QObject>
@@ -65,6 +66,11 @@ public:
     OutListState outList() const;
     void showOutList(const OutListState& list);
     PartsListSettings settings() const;
+    // What "Create Parts List" is asked for: this panel's controls, the library list PartType, "Update
+    // attributes" and the text editor, read now.
+    PartsListRequest request() const;
+    // The Parts List run on the request read now, with the design of the last design load.
+    void CreatePartsList();
 
     // Handlers.
     void btnAdd1_Click();

@@ -1,0 +1,132 @@
+#include "partslist/bomlines.h"
+
+#include "cadstar/workingtables.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace hexlet {
+
+namespace {
+
+bool isComputedKey(const QString& key)
+{
+    static const QStringList computed{QStringLiteral("Component_Name"), QStringLiteral("Quantity"),
+                                      QStringLiteral("Used_By"), QStringLiteral("Unit_Cost"),
+                                      QStringLiteral("Item_Cost")};
+    return computed.contains(key, Qt::CaseInsensitive);
+}
+
+// What a line's group gathers; lines with the same group-key value share it.
+struct Group {
+    QString references;
+    QSet<QString> names;  // nocaseKey of each name in `references`
+    qint64 quantity = 0;
+    QString usedBy;
+    double cost = 0;
+};
+
+}  // namespace
+
+std::optional<QStringList> distinctFields(const QList<OutRow>& outRows, const QStringList& bomFields)
+{
+    QStringList fields;
+    for (const OutRow& r : outRows) {
+        if (isComputedKey(r.key))
+            continue;
+        const auto same = [&r](const QString& f) { return QString::compare(f, r.key, Qt::CaseInsensitive) == 0; };
+        const auto found = std::find_if(bomFields.cbegin(), bomFields.cend(), same);
+        if (found == bomFields.cend())
+            return std::nullopt;
+        fields << *found;
+    }
+    if (fields.isEmpty())
+        return std::nullopt;
+    return fields;
+}
+
+std::optional<BomFailure> groupLines(QList<BomLine>& lines, const QStringList& fields, const QList<BomRow>& rows)
+{
+    const TableDef bomData = bomDataTable();
+    const bool byPartName = fields.join(QStringLiteral(", ")).contains(QLatin1String("Part_Name"));
+    const int keyField = byPartName ? bom::PartName : bom::PartNumber;
+    // The first listed field that is the group key, ignoring case as the table's names are.
+    qsizetype column = -1;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (bomData.fieldIndex(fields[i]) == keyField) {
+            column = i;
+            break;
+        }
+
+    // Which group each line belongs to.
+    QHash<QString, Group> groups;
+    QList<QString> lineKeys;
+    lineKeys.reserve(lines.size());
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QVariant value = column >= 0 ? lines[n].values[column] : QVariant();
+        if (column < 0 || value.isNull())
+            return n == 0 ? BomFailure::LineLookup : BomFailure::Generation;
+        const QString key = nocaseKey(value.toString());
+        lineKeys.append(key);
+        groups.insert(key, Group{});
+    }
+
+    // One pass over the rows, in table order.
+    QHash<QString, QVariant> unitCosts;  // by nocaseKey of Part_Name: the Cost of its first row
+    for (const BomRow& row : rows) {
+        const QVariant& partName = row[bom::PartName];
+        if (!partName.isNull()) {
+            const QString key = nocaseKey(partName.toString());
+            if (!unitCosts.contains(key))
+                unitCosts.insert(key, row[bom::Cost]);
+        }
+        const QVariant& keyValue = row[keyField];
+        if (keyValue.isNull())
+            continue;
+        const auto found = groups.find(nocaseKey(keyValue.toString()));
+        if (found == groups.end())
+            continue;
+        Group& g = *found;
+        const QVariant& quantity = row[bom::Quantity];
+        const QVariant& name = row[bom::ComponentName];
+        if (!name.isNull()) {
+            const QString text = name.toString();
+            const QString folded = nocaseKey(text);
+            if (!g.names.contains(folded)) {
+                g.names.insert(folded);
+                g.references += text + QLatin1Char(' ');
+                if (!quantity.isNull())
+                    g.quantity += quantity.toLongLong();
+            }
+        } else if (!quantity.isNull()) {
+            g.quantity += quantity.toLongLong();
+        }
+        const QVariant& usedBy = row[bom::UsedBy];
+        if (!usedBy.isNull() && usedBy.toString() != QLatin1String(" "))
+            g.usedBy += usedBy.toString() + QLatin1Char(' ');
+        if (!quantity.isNull() && !row[bom::Cost].isNull())
+            g.cost += quantity.toDouble() * row[bom::Cost].toDouble();
+    }
+
+    const qsizetype partNameColumn = [&] {
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (bomData.fieldIndex(fields[i]) == bom::PartName)
+                return i;
+        return qsizetype(-1);
+    }();
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const Group& g = groups[lineKeys[n]];
+        BomLine& line = lines[n];
+        line.references = g.references;
+        line.quantity = g.quantity;
+        line.usedBy = g.usedBy;
+        line.cost = g.cost;
+        if (partNameColumn >= 0 && !line.values[partNameColumn].isNull())
+            line.unitCost = unitCosts.value(nocaseKey(line.values[partNameColumn].toString()));
+    }
+    return std::nullopt;
+}
+
+}  // namespace hexlet
