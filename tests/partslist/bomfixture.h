@@ -57,7 +57,7 @@ inline OutRow outRow(const QString& source, const QString& width = QStringLitera
 }
 
 class BomFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         ASSERT_TRUE(db.open(dir.newDatabase()));
