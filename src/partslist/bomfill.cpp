@@ -4,6 +4,7 @@
 #include "platform/enginestatement.h"
 #include "platform/progresssink.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace hexlet {
@@ -52,12 +53,14 @@ bool addToCount(qint16& count, qint64 add)
 
 }  // namespace
 
-std::optional<QList<DesignDataRow>> readDesignData(const EngineDb& db, int variant, bool filter, DbError* error)
+std::optional<QList<DesignDataRow>> readDesignData(const EngineDb& db, int variant, bool filter, int userAttributes,
+                                                   DbError* error)
 {
+    userAttributes = std::clamp(userAttributes, 0, kUserAttributes);
     const QString column = QStringLiteral("Variant%1").arg(variant);
     QString sql = QStringLiteral("SELECT Component_Name, Part_Name, Part_Number, Description, Comp, Comp_Alternate, "
                                  "Side, %1, Cost").arg(column);
-    for (int k = 0; k < kUserAttributes; ++k)
+    for (int k = 0; k < userAttributes; ++k)
         sql += QStringLiteral(", UserAttrib%1").arg(k);
     sql += QStringLiteral(" FROM DesignData");
     if (filter)
@@ -84,7 +87,7 @@ std::optional<QList<DesignDataRow>> readDesignData(const EngineDb& db, int varia
         r.side = st.columnValue(6);
         r.variant = st.columnValue(7);
         r.cost = st.columnValue(8);
-        for (int k = 0; k < kUserAttributes; ++k)
+        for (int k = 0; k < userAttributes; ++k)
             r.userAttribs[size_t(k)] = st.columnValue(9 + k);
         rows.append(std::move(r));
     }
@@ -229,6 +232,7 @@ FillResult fillBomRows(const QList<DesignDataRow>& designRows, const Association
                        ProgressSink& progress, bool& pointerBack)
 {
     FillResult out;
+    out.rows.reserve(designRows.size() * 2);
     RunValues& v = out.values;
     for (const DesignDataRow& d : designRows) {
         // A component without a cell for the variant counts as fitted, as the design load writes it.

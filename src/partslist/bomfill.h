@@ -28,10 +28,11 @@ struct DesignDataRow {
     std::array<QVariant, kUserAttributes> userAttribs;
 };
 
-// Reads DesignData ordered by Part_Name, then Component_Name, with the cell of variant `variant` (from 1). With
-// `filter`, the components that variant leaves out ("False") are not read.
+// Reads DesignData ordered by Part_Name, then Component_Name, with the cell of variant `variant` (from 1) and the
+// first `userAttributes` user attributes (the design load writes no others). With `filter`, the components that
+// variant leaves out ("False") are not read.
 std::optional<QList<DesignDataRow>> readDesignData(const EngineDb& db, int variant, bool filter,
-                                                   DbError* error = nullptr);
+                                                   int userAttributes = kUserAttributes, DbError* error = nullptr);
 
 struct Association {
     QString associatePartName;

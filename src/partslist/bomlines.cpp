@@ -28,7 +28,78 @@ struct Group {
     double cost = 0;
 };
 
+// The place of each field in a BOMData row.
+QList<int> positionsOf(const QStringList& fields)
+{
+    const TableDef bomData = bomDataTable();
+    QList<int> positions;
+    for (const QString& f : fields)
+        positions << bomData.fieldIndex(f);
+    return positions;
+}
+
+// The engine's order: NULL first, then numbers, then text ignoring case.
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    const auto rank = [](const QVariant& v) {
+        if (v.isNull())
+            return 0;
+        return v.typeId() == QMetaType::QString ? 2 : 1;
+    };
+    const int ra = rank(a);
+    const int rb = rank(b);
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
+    if (ra == 0)
+        return 0;
+    if (ra == 1) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    return nocaseKey(a.toString()).compare(nocaseKey(b.toString()));
+}
+
+// A value as the distinct comparison tells values apart.
+void appendKey(QString& key, const QVariant& v)
+{
+    if (v.isNull())
+        key += QChar(0x1e);
+    else if (v.typeId() == QMetaType::QString)
+        key += QLatin1Char('t') + nocaseKey(v.toString());
+    else
+        key += QLatin1Char('n') + QString::number(v.toDouble(), 'g', 17);
+    key += QChar(0x1f);
+}
+
 }  // namespace
+
+QList<BomLine> distinctLines(const QStringList& fields, const QList<BomRow>& rows)
+{
+    const QList<int> positions = positionsOf(fields);
+    QList<BomLine> lines;
+    QSet<QString> seen;
+    QString key;
+    for (const BomRow& row : rows) {
+        key.clear();
+        for (int p : positions)
+            appendKey(key, row[p]);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        BomLine line;
+        for (int p : positions)
+            line.values << row[p];
+        lines.append(std::move(line));
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const BomLine& a, const BomLine& b) {
+        for (qsizetype i = 0; i < a.values.size(); ++i)
+            if (const int c = compareValues(a.values[i], b.values[i]))
+                return c < 0;
+        return false;
+    });
+    return lines;
+}
 
 std::optional<QStringList> distinctFields(const QList<OutRow>& outRows, const QStringList& bomFields)
 {

@@ -30,6 +30,10 @@ struct BomLine {
 // no key is left: the field name failure.
 std::optional<QStringList> distinctFields(const QList<OutRow>& outRows, const QStringList& bomFields);
 
+// The lines: the distinct combinations of the `fields`' values over `rows`, compared as the engine compares them
+// (text ignoring case, NULL equal to NULL), ordered by those values in the fields' order.
+QList<BomLine> distinctLines(const QStringList& fields, const QList<BomRow>& rows);
+
 // Gathers each line's group in one pass over `rows` (BOMData's rows in table order). The group key is Part_Name
 // when the distinct field list names "Part_Name" as it is spelled, else Part_Number. Fails with the line look-up
 // failure when the first line has no group-key value (or the key is not listed), and with the generation failure

@@ -61,34 +61,6 @@ bool storeRows(EngineDb& db, const QList<BomRow>& rows)
     return guard.commit();
 }
 
-// The distinct combinations of the listed fields' values, ordered by them.
-std::optional<QList<BomLine>> readLines(const EngineDb& db, const QStringList& fields)
-{
-    QStringList columns;
-    QStringList order;
-    for (int i = 0; i < fields.size(); ++i) {
-        columns << EngineDb::quoteIdentifier(fields[i]);
-        order << QString::number(i + 1);
-    }
-    EngineStatement st;
-    if (!st.prepare(db, QStringLiteral("SELECT DISTINCT %1 FROM BOMData ORDER BY %2")
-                            .arg(columns.join(QStringLiteral(", ")), order.join(QStringLiteral(", ")))))
-        return std::nullopt;
-    QList<BomLine> lines;
-    for (;;) {
-        const EngineStatement::Step step = st.step();
-        if (step == EngineStatement::Step::Failed)
-            return std::nullopt;
-        if (step == EngineStatement::Step::Done)
-            break;
-        BomLine line;
-        for (int i = 0; i < fields.size(); ++i)
-            line.values << st.columnValue(i);
-        lines.append(std::move(line));
-    }
-    return lines;
-}
-
 // The components variant `variant` (from 1) leaves out, by name and then part.
 std::optional<QList<NonFittedItem>> readNonFitted(const EngineDb& db, int variant)
 {
@@ -187,7 +159,8 @@ PartsListEnd CreateBOM(const PartsListRequest& r, PartsListServices& sv)
     }
     if (variant > kVariantColumns)
         return fail(BomFailure::Variant);
-    const std::optional<QList<DesignDataRow>> designRows = readDesignData(db, variant, filter);
+    const int userAttributes = int(std::max<qsizetype>(0, r.fields.entries.size() - r.fields.fixedCount));
+    const std::optional<QList<DesignDataRow>> designRows = readDesignData(db, variant, filter, userAttributes);
     if (!designRows)
         return fail(BomFailure::Variant);
     progress.setProgress(10);
@@ -263,18 +236,16 @@ PartsListEnd CreateBOM(const PartsListRequest& r, PartsListServices& sv)
     if (!fields)
         return fail(BomFailure::FieldName);
     progress.setProgress(70);
-    std::optional<QList<BomLine>> lines = readLines(db, *fields);
-    if (!lines)
-        return fail(BomFailure::FieldName);
-    if (lines->isEmpty())
+    QList<BomLine> lines = distinctLines(*fields, fill.rows);
+    if (lines.isEmpty())
         return fail(BomFailure::EmptySelection);
-    if (lines->size() > kMostLines)
+    if (lines.size() > kMostLines)
         return fail(BomFailure::Generation);
-    if (const auto failure = groupLines(*lines, *fields, fill.rows))
+    if (const auto failure = groupLines(lines, *fields, fill.rows))
         return fail(*failure);
     progress.setProgress(80);
-    for (qsizetype n = 0; n < lines->size(); ++n)
-        if (const auto failure = text.itemLine(int(n + 1), (*lines)[n]))
+    for (qsizetype n = 0; n < lines.size(); ++n)
+        if (const auto failure = text.itemLine(int(n + 1), lines[n]))
             return fail(*failure);
     progress.setProgress(90);
 
