@@ -22,7 +22,7 @@ QVariant spaceIfNull(const QVariant& v) { return v.isNull() ? QVariant(QStringLi
 
 bool sameText(const QVariant& a, const QVariant& b)
 {
-    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive) == 0;
+    return QString::compare(textOf(a), textOf(b), Qt::CaseInsensitive) == 0;
 }
 
 bool isTrueOrFalse(const QString& v)
@@ -108,7 +108,7 @@ std::optional<AssociationMap> readAssociations(const EngineDb& db, DbError* erro
             return std::nullopt;
         if (step == EngineStatement::Step::Done)
             break;
-        map[nocaseKey(st.columnValue(0).toString())].append(
+        map[st.columnValue(0).toString()].append(
             Association{st.columnValue(1).toString(), st.columnValue(2)});
     }
     return map;
@@ -122,11 +122,10 @@ std::optional<QString> bandField(const QString& costOption)
     return QStringLiteral("Cost") + costOption;
 }
 
-bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const QSet<QString>& names,
+bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const QStringList& wanted,
                         const QString& band, const FieldList& fields, DbError* error)
 {
     byName_.clear();
-    const QStringList wanted(names.begin(), names.end());
     for (int lib = 0; lib < libraries.size(); ++lib) {
         const std::optional<TableDef> def = db.table(libraries[lib], error);
         if (!def)
@@ -151,7 +150,7 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
         const QString head = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE Part_Name IN (")
                                  .arg(columns.join(QStringLiteral(", ")), EngineDb::quoteIdentifier(def->name));
         // Each name's first record in table order, found in the batches of names below.
-        QHash<QString, QPair<qint64, LibraryRecord>> first;
+        NoCaseMap<QPair<qint64, LibraryRecord>> first;
         for (qsizetype from = 0; from < wanted.size(); from += kNamesPerQuery) {
             const qsizetype count = std::min<qsizetype>(kNamesPerQuery, wanted.size() - from);
             QString sql = head;
@@ -170,9 +169,9 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
                 if (step == EngineStatement::Step::Done)
                     break;
                 const qint64 rowid = st.columnInt64(0);
-                const QString key = nocaseKey(st.columnValue(1).toString());
-                const auto found = first.constFind(key);
-                if (found != first.constEnd() && found->first < rowid)
+                const QString key = st.columnValue(1).toString();
+                const auto found = first.find(key);
+                if (found != first.end() && found->second.first < rowid)
                     continue;
                 LibraryRecord r;
                 r.library = lib;
@@ -184,43 +183,41 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
                 r.bandCost = st.columnValue(6);
                 for (int a = 0; a < attributes.size(); ++a)
                     r.userAttribs[size_t(attributes[a].first)] = st.columnValue(7 + a);
-                first.insert(key, {rowid, r});
+                first[key] = {rowid, r};
             }
         }
-        for (auto it = first.cbegin(); it != first.cend(); ++it)
-            byName_[it.key()].append(it->second);
+        for (const auto& [name, record] : first)
+            byName_[name].append(record.second);
     }
     return true;
 }
 
 const LibraryRecord* LibraryParts::counted(const QString& name) const
 {
-    const auto found = byName_.constFind(nocaseKey(name));
-    if (found == byName_.constEnd() || found->isEmpty())
-        return nullptr;
-    return &found->last();
+    const QList<LibraryRecord>* found = records(name);
+    return found && !found->isEmpty() ? &found->last() : nullptr;
 }
 
-QSet<QString> namesToLookUp(const QList<DesignDataRow>& rows, const AssociationMap& associations, bool allVariants)
+QStringList namesToLookUp(const QList<DesignDataRow>& rows, const AssociationMap& associations, bool allVariants)
 {
-    QSet<QString> names;
-    QSet<QString> keys;
+    QStringList names;
+    NoCaseSet seen;
     const auto add = [&](const QString& name) {
-        if (!keys.contains(nocaseKey(name))) {
-            keys.insert(nocaseKey(name));
-            names.insert(name);
-        }
+        if (seen.insert(name).second)
+            names << name;
     };
     const auto addWithAssociates = [&](const QString& name) {
-        add(name);
-        const auto found = associations.constFind(nocaseKey(name));
-        if (found != associations.constEnd())
-            for (const Association& a : *found)
+        if (!seen.insert(name).second)
+            return;  // its associates are in already
+        names << name;
+        const auto found = associations.find(name);
+        if (found != associations.end())
+            for (const Association& a : found->second)
                 add(a.associatePartName);
     };
     for (const DesignDataRow& r : rows) {
-        addWithAssociates(r.partName.isNull() ? QStringLiteral(" ") : r.partName.toString());
-        const QString v = r.variant.toString();
+        addWithAssociates(r.partName.isNull() ? QStringLiteral(" ") : textOf(r.partName));
+        const QString v = textOf(r.variant);
         if (!allVariants && !r.variant.isNull() && !isTrueOrFalse(v))
             addWithAssociates(v);
     }
@@ -232,11 +229,11 @@ FillResult fillBomRows(const QList<DesignDataRow>& designRows, const Association
                        ProgressSink& progress, bool& pointerBack)
 {
     FillResult out;
-    out.rows.reserve(designRows.size() * 2);
+    out.rows.reserve(designRows.size() * 3);
     RunValues& v = out.values;
     for (const DesignDataRow& d : designRows) {
         // A component without a cell for the variant counts as fitted, as the design load writes it.
-        const QString value = allVariants || d.variant.isNull() ? QStringLiteral("True") : d.variant.toString();
+        const QString value = allVariants || d.variant.isNull() ? QStringLiteral("True") : textOf(d.variant);
         QString partName;
         if (isTrueOrFalse(value)) {
             BomRow r;
@@ -257,7 +254,7 @@ FillResult fillBomRows(const QList<DesignDataRow>& designRows, const Association
                 return out;
             }
             out.rows.append(std::move(r));
-            partName = d.partName.isNull() ? QStringLiteral(" ") : d.partName.toString();
+            partName = d.partName.isNull() ? QStringLiteral(" ") : textOf(d.partName);
         } else {
             partName = value;
             if (const LibraryRecord* rec = parts.counted(value)) {
@@ -274,7 +271,7 @@ FillResult fillBomRows(const QList<DesignDataRow>& designRows, const Association
                     for (int k = 0; k < kUserAttributes; ++k)
                         if (rec->userAttribs[size_t(k)])
                             r[bom::UserAttrib0 + k] = spaceIfNull(*rec->userAttribs[size_t(k)]);
-                r[bom::UsedBy] = QStringLiteral("#") + d.componentName.toString();
+                r[bom::UsedBy] = QStringLiteral("#") + textOf(d.componentName);
                 if (!rec->bandCost.isNull())
                     v.designPartCost += rec->bandCost.toDouble();
                 if (!addToCount(v.designPartCount, 1)) {
@@ -293,10 +290,10 @@ FillResult fillBomRows(const QList<DesignDataRow>& designRows, const Association
             }
         }
 
-        const auto found = associations.constFind(nocaseKey(partName));
-        if (found == associations.constEnd())
+        const auto found = associations.find(partName);
+        if (found == associations.end())
             continue;
-        for (const Association& a : *found) {
+        for (const Association& a : found->second) {
             const qint64 quantity = a.quantity.isNull() ? 0 : a.quantity.toLongLong();
             BomRow r;
             r[bom::PartName] = a.associatePartName;
@@ -319,10 +316,11 @@ void refreshFromLibraries(QList<BomRow>& rows, RunValues& values, const LibraryP
                           Dialogs& dialogs)
 {
     for (BomRow& row : rows) {
-        const QString name = row[bom::PartName].toString();
-        const QList<LibraryRecord> records = parts.records(name);
-        if (records.isEmpty())
+        const QString name = textOf(row[bom::PartName]);
+        const QList<LibraryRecord>* found = parts.records(name);
+        if (!found)
             continue;
+        const QList<LibraryRecord>& records = *found;
         const QVariant partNumber = spaceIfNull(row[bom::PartNumber]);
         const QVariant description = spaceIfNull(row[bom::Description]);
         const QVariant compAlternate = spaceIfNull(row[bom::CompAlternate]);

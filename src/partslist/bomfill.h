@@ -38,8 +38,8 @@ struct Association {
     QString associatePartName;
     QVariant quantity;
 };
-// The Associations table by design part (nocaseKey of Part_Name), each part's associations in table order.
-using AssociationMap = QHash<QString, QList<Association>>;
+// The Associations table by design part (Part_Name, ignoring case), each part's associations in table order.
+using AssociationMap = NoCaseMap<QList<Association>>;
 std::optional<AssociationMap> readAssociations(const EngineDb& db, DbError* error = nullptr);
 
 // The band field of a cost option: "Cost1" to "Cost4" for "1" to "4"; nothing for any other text.
@@ -58,21 +58,25 @@ class LibraryParts {
 public:
     // Looks `names` up in every table of `libraries`: the first record of each table that holds a name (compared
     // as the engine compares text), its `band` cost and the fields named by the field list's user attributes.
-    bool load(const EngineDb& db, const QStringList& libraries, const QSet<QString>& names, const QString& band,
+    bool load(const EngineDb& db, const QStringList& libraries, const QStringList& names, const QString& band,
               const FieldList& fields, DbError* error = nullptr);
-    // The first record of each library table that holds `name`, in PartType order.
-    QList<LibraryRecord> records(const QString& name) const { return byName_.value(nocaseKey(name)); }
+    // The first record of each library table that holds `name`, in PartType order; null when none does.
+    const QList<LibraryRecord>* records(const QString& name) const
+    {
+        const auto found = byName_.find(name);
+        return found == byName_.end() ? nullptr : &found->second;
+    }
     // The record a part is counted and costed by: the first record of the last library table in PartType order
     // that holds it. Null when no table does.
     const LibraryRecord* counted(const QString& name) const;
 
 private:
-    QHash<QString, QList<LibraryRecord>> byName_;
+    NoCaseMap<QList<LibraryRecord>> byName_;
 };
 
 // The names whose library records a run needs: the design parts, the alternates of the variant and the
 // associate parts of both.
-QSet<QString> namesToLookUp(const QList<DesignDataRow>& rows, const AssociationMap& associations, bool allVariants);
+QStringList namesToLookUp(const QList<DesignDataRow>& rows, const AssociationMap& associations, bool allVariants);
 
 struct FillResult {
     QList<BomRow> rows;

@@ -22,7 +22,7 @@ bool isComputedKey(const QString& key)
 // What a line's group gathers; lines with the same group-key value share it.
 struct Group {
     QString references;
-    QSet<QString> names;  // nocaseKey of each name in `references`
+    NoCaseSet names;  // each name in `references`
     qint64 quantity = 0;
     QString usedBy;
     double cost = 0;
@@ -60,16 +60,28 @@ int compareValues(const QVariant& a, const QVariant& b)
     return nocaseKey(a.toString()).compare(nocaseKey(b.toString()));
 }
 
-// A value as the distinct comparison tells values apart.
-void appendKey(QString& key, const QVariant& v)
+// Whether two values are the same to the distinct comparison.
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const bool textA = a.typeId() == QMetaType::QString;
+    const bool textB = b.typeId() == QMetaType::QString;
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (textA != textB)
+        return false;
+    if (textA)
+        return NoCaseEqual()(textOf(a), textOf(b));
+    return a.toDouble() == b.toDouble();
+}
+
+// What a value is looked up by among the lines found so far: a text as it stands (compared ignoring case).
+QString bucketOf(const QVariant& v)
 {
     if (v.isNull())
-        key += QChar(0x1e);
-    else if (v.typeId() == QMetaType::QString)
-        key += QLatin1Char('t') + nocaseKey(v.toString());
-    else
-        key += QLatin1Char('n') + QString::number(v.toDouble(), 'g', 17);
-    key += QChar(0x1f);
+        return QStringLiteral("\x1e");
+    if (v.typeId() == QMetaType::QString)
+        return textOf(v);
+    return QStringLiteral("\x1f") + QString::number(v.toDouble(), 'g', 17);
 }
 
 }  // namespace
@@ -78,15 +90,21 @@ QList<BomLine> distinctLines(const QStringList& fields, const QList<BomRow>& row
 {
     const QList<int> positions = positionsOf(fields);
     QList<BomLine> lines;
-    QSet<QString> seen;
-    QString key;
+    if (positions.isEmpty())
+        return lines;
+    // The lines found so far, by their first field's value.
+    NoCaseMap<QList<qsizetype>> byFirst;
     for (const BomRow& row : rows) {
-        key.clear();
-        for (int p : positions)
-            appendKey(key, row[p]);
-        if (seen.contains(key))
+        QList<qsizetype>& candidates = byFirst[bucketOf(row[positions[0]])];
+        const bool known = std::any_of(candidates.cbegin(), candidates.cend(), [&](qsizetype n) {
+            for (qsizetype i = 0; i < positions.size(); ++i)
+                if (!sameValue(lines[n].values[i], row[positions[i]]))
+                    return false;
+            return true;
+        });
+        if (known)
             continue;
-        seen.insert(key);
+        candidates << lines.size();
         BomLine line;
         for (int p : positions)
             line.values << row[p];
@@ -132,41 +150,38 @@ std::optional<BomFailure> groupLines(QList<BomLine>& lines, const QStringList& f
         }
 
     // Which group each line belongs to.
-    QHash<QString, Group> groups;
-    QList<QString> lineKeys;
-    lineKeys.reserve(lines.size());
+    NoCaseMap<qsizetype> groupOf;
+    QList<Group> groups;
+    QList<qsizetype> lineGroups;
+    lineGroups.reserve(lines.size());
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QVariant value = column >= 0 ? lines[n].values[column] : QVariant();
         if (column < 0 || value.isNull())
             return n == 0 ? BomFailure::LineLookup : BomFailure::Generation;
-        const QString key = nocaseKey(value.toString());
-        lineKeys.append(key);
-        groups.insert(key, Group{});
+        const auto [at, added] = groupOf.try_emplace(textOf(value), groups.size());
+        if (added)
+            groups.append(Group{});
+        lineGroups.append(at->second);
     }
 
     // One pass over the rows, in table order.
-    QHash<QString, QVariant> unitCosts;  // by nocaseKey of Part_Name: the Cost of its first row
+    NoCaseMap<QVariant> unitCosts;  // by Part_Name: the Cost of its first row
     for (const BomRow& row : rows) {
         const QVariant& partName = row[bom::PartName];
-        if (!partName.isNull()) {
-            const QString key = nocaseKey(partName.toString());
-            if (!unitCosts.contains(key))
-                unitCosts.insert(key, row[bom::Cost]);
-        }
+        if (!partName.isNull())
+            unitCosts.try_emplace(textOf(partName), row[bom::Cost]);
         const QVariant& keyValue = row[keyField];
         if (keyValue.isNull())
             continue;
-        const auto found = groups.find(nocaseKey(keyValue.toString()));
-        if (found == groups.end())
+        const auto found = groupOf.find(textOf(keyValue));
+        if (found == groupOf.end())
             continue;
-        Group& g = *found;
+        Group& g = groups[found->second];
         const QVariant& quantity = row[bom::Quantity];
         const QVariant& name = row[bom::ComponentName];
         if (!name.isNull()) {
-            const QString text = name.toString();
-            const QString folded = nocaseKey(text);
-            if (!g.names.contains(folded)) {
-                g.names.insert(folded);
+            const QString text = textOf(name);
+            if (g.names.insert(text).second) {
                 g.references += text + QLatin1Char(' ');
                 if (!quantity.isNull())
                     g.quantity += quantity.toLongLong();
@@ -175,8 +190,11 @@ std::optional<BomFailure> groupLines(QList<BomLine>& lines, const QStringList& f
             g.quantity += quantity.toLongLong();
         }
         const QVariant& usedBy = row[bom::UsedBy];
-        if (!usedBy.isNull() && usedBy.toString() != QLatin1String(" "))
-            g.usedBy += usedBy.toString() + QLatin1Char(' ');
+        if (!usedBy.isNull()) {
+            const QString text = textOf(usedBy);
+            if (text != QLatin1String(" "))
+                g.usedBy += text + QLatin1Char(' ');
+        }
         if (!quantity.isNull() && !row[bom::Cost].isNull())
             g.cost += quantity.toDouble() * row[bom::Cost].toDouble();
     }
@@ -188,14 +206,17 @@ std::optional<BomFailure> groupLines(QList<BomLine>& lines, const QStringList& f
         return qsizetype(-1);
     }();
     for (qsizetype n = 0; n < lines.size(); ++n) {
-        const Group& g = groups[lineKeys[n]];
+        const Group& g = groups[lineGroups[n]];
         BomLine& line = lines[n];
         line.references = g.references;
         line.quantity = g.quantity;
         line.usedBy = g.usedBy;
         line.cost = g.cost;
-        if (partNameColumn >= 0 && !line.values[partNameColumn].isNull())
-            line.unitCost = unitCosts.value(nocaseKey(line.values[partNameColumn].toString()));
+        if (partNameColumn >= 0 && !line.values[partNameColumn].isNull()) {
+            const auto cost = unitCosts.find(textOf(line.values[partNameColumn]));
+            if (cost != unitCosts.end())
+                line.unitCost = cost->second;
+        }
     }
     return std::nullopt;
 }
