@@ -4,6 +4,9 @@
 #include "platform/enginestatement.h"
 #include "platform/progresssink.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <algorithm>
 #include <limits>
 
@@ -13,8 +16,6 @@ namespace {
 
 constexpr int kMaxInt16 = std::numeric_limits<qint16>::max();
 constexpr int kMinInt16 = std::numeric_limits<qint16>::min();
-// Names looked up in one statement.
-constexpr int kNamesPerQuery = 500;
 // Library fields: the user attributes stand from the seventeenth on.
 constexpr int kFirstAttributeField = 16;
 
@@ -126,6 +127,7 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
                         const QString& band, const FieldList& fields, DbError* error)
 {
     byName_.clear();
+    const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(wanted)).toJson(QJsonDocument::Compact));
     for (int lib = 0; lib < libraries.size(); ++lib) {
         const std::optional<TableDef> def = db.table(libraries[lib], error);
         if (!def)
@@ -147,44 +149,39 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
                     break;
                 }
         }
-        const QString head = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE Part_Name IN (")
-                                 .arg(columns.join(QStringLiteral(", ")), EngineDb::quoteIdentifier(def->name));
-        // Each name's first record in table order, found in the batches of names below.
+        // Every name in one statement: the names as one JSON array, bound once.
+        EngineStatement st;
+        if (!st.prepare(db,
+                        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE Part_Name IN (SELECT value FROM json_each(?)) "
+                                       "ORDER BY rowid")
+                            .arg(columns.join(QStringLiteral(", ")), EngineDb::quoteIdentifier(def->name)),
+                        error))
+            return false;
+        st.bindText(1, json);
+        // Each name's first record in table order.
         NoCaseMap<QPair<qint64, LibraryRecord>> first;
-        for (qsizetype from = 0; from < wanted.size(); from += kNamesPerQuery) {
-            const qsizetype count = std::min<qsizetype>(kNamesPerQuery, wanted.size() - from);
-            QString sql = head;
-            for (qsizetype i = 0; i < count; ++i)
-                sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
-            sql += QStringLiteral(") ORDER BY rowid");
-            EngineStatement st;
-            if (!st.prepare(db, sql, error))
+        for (;;) {
+            const EngineStatement::Step step = st.step(error);
+            if (step == EngineStatement::Step::Failed)
                 return false;
-            for (qsizetype i = 0; i < count; ++i)
-                st.bindText(int(i + 1), wanted[from + i]);
-            for (;;) {
-                const EngineStatement::Step step = st.step(error);
-                if (step == EngineStatement::Step::Failed)
-                    return false;
-                if (step == EngineStatement::Step::Done)
-                    break;
-                const qint64 rowid = st.columnInt64(0);
-                const QString key = st.columnValue(1).toString();
-                const auto found = first.find(key);
-                if (found != first.end() && found->second.first < rowid)
-                    continue;
-                LibraryRecord r;
-                r.library = lib;
-                r.partName = st.columnValue(1);
-                r.partNumber = st.columnValue(2);
-                r.description = st.columnValue(3);
-                r.comp = st.columnValue(4);
-                r.compAlternate = st.columnValue(5);
-                r.bandCost = st.columnValue(6);
-                for (int a = 0; a < attributes.size(); ++a)
-                    r.userAttribs[size_t(attributes[a].first)] = st.columnValue(7 + a);
-                first[key] = {rowid, r};
-            }
+            if (step == EngineStatement::Step::Done)
+                break;
+            const qint64 rowid = st.columnInt64(0);
+            const QString key = st.columnValue(1).toString();
+            const auto found = first.find(key);
+            if (found != first.end() && found->second.first < rowid)
+                continue;
+            LibraryRecord r;
+            r.library = lib;
+            r.partName = st.columnValue(1);
+            r.partNumber = st.columnValue(2);
+            r.description = st.columnValue(3);
+            r.comp = st.columnValue(4);
+            r.compAlternate = st.columnValue(5);
+            r.bandCost = st.columnValue(6);
+            for (int a = 0; a < attributes.size(); ++a)
+                r.userAttribs[size_t(attributes[a].first)] = st.columnValue(7 + a);
+            first[key] = {rowid, r};
         }
         for (const auto& [name, record] : first)
             byName_[name].append(record.second);
