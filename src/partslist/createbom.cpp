@@ -51,8 +51,13 @@ bool storeRows(EngineDb& db, const QList<BomRow>& rows)
                                 .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
         return false;
     for (const BomRow& row : rows) {
-        for (int i = 0; i < positions.size(); ++i)
-            insert.bindValue(i + 1, row[positions[i]]);
+        for (int i = 0; i < positions.size(); ++i) {
+            const QVariant& v = row[positions[i]];
+            if (v.typeId() == QMetaType::QString)
+                insert.bindText(i + 1, *static_cast<const QString*>(v.constData()));  // no copy on the way
+            else
+                insert.bindValue(i + 1, v);
+        }
         if (!insert.run())
             return false;  // the guard keeps the rows stored so far
         if (!guard.keepWithinMemoryBound())
