@@ -1,7 +1,7 @@
 // "Create Parts List" on a design of 10,000 components using 500 distinct parts, over 20 library tables of 2,000
 // parts each, with two associations per part, a variant filter and ten output fields: from the request to the
-// file written. Its floor is the same BOMData rows inserted into a plain SQLite table with one prepared statement
-// in one transaction, plus writing the same lines to a file.
+// file written. Its floor is the same BOMData rows (every field the run kept) inserted into a plain SQLite table
+// with one prepared statement in one transaction, plus writing the same lines to a file.
 //
 // Prints the time of each and `partslist ratio R` (the run / its floor).
 
@@ -153,21 +153,24 @@ PartsListRequest benchRequest(const QString& file)
 }
 
 // The floor: the same rows into a plain table, one prepared insert each in one transaction, and the same lines.
-double floorTime(const QString& folder, const QList<QVariantList>& rows, const QByteArray& bytes)
+double floorTime(const QString& folder, const QStringList& columns, const QList<QVariantList>& rows,
+                 const QByteArray& bytes)
 {
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QByteArray create = QStringLiteral("CREATE TABLE BOMData (%1)").arg(columns.join(u',')).toUtf8();
+    const QByteArray insertSql = QStringLiteral("INSERT INTO BOMData VALUES (%1)").arg(marks.join(u',')).toUtf8();
     return bench::bestOf(kRounds, [&] {
         const QByteArray path = (folder + QStringLiteral("/floor.db")).toLocal8Bit();
         QFile::remove(QString::fromLocal8Bit(path));
         sqlite3* db = nullptr;
         sqlite3_open(path.constData(), &db);
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-        sqlite3_exec(db,
-                     "CREATE TABLE BOMData (Component_Name TEXT, Part_Name TEXT, Part_Number TEXT, Description "
-                     "TEXT, Quantity INTEGER, UserAttrib0 TEXT, UserAttrib1 TEXT, Used_By TEXT, Cost DOUBLE)",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, create.constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO BOMData VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", -1, &st, nullptr);
+        sqlite3_prepare_v2(db, insertSql.constData(), -1, &st, nullptr);
         for (const QVariantList& row : rows) {
             for (int i = 0; i < row.size(); ++i) {
                 const QVariant& v = row[i];
@@ -225,15 +228,14 @@ int main(int argc, char** argv)
     });
 
     // What the run stored and wrote, for the floor to store and write again.
+    const QStringList columns = db.table(QStringLiteral("BOMData"))->fieldNames();
     QList<QVariantList> rows;
     {
-        std::optional<QSqlQuery> q = db.query(QStringLiteral(
-            "SELECT Component_Name, Part_Name, Part_Number, Description, Quantity, UserAttrib0, UserAttrib1, Used_By, "
-            "Cost FROM BOMData"));
+        std::optional<QSqlQuery> q = db.query(QStringLiteral("SELECT * FROM BOMData"));
         must(q.has_value(), "BOMData");
         while (q->next()) {
             QVariantList row;
-            for (int i = 0; i < 9; ++i)
+            for (int i = 0; i < columns.size(); ++i)
                 row << q->value(i);
             rows << row;
         }
@@ -241,7 +243,7 @@ int main(int argc, char** argv)
     QFile written(file);
     must(written.open(QIODevice::ReadOnly), "the file");
     const QByteArray bytes = written.readAll();
-    const double floor = floorTime(folder.path(), rows, bytes);
+    const double floor = floorTime(folder.path(), columns, rows, bytes);
 
     std::printf("rows %lld, file %lld bytes\n", qlonglong(rows.size()), qlonglong(bytes.size()));
     std::printf("create parts list %.3f s, floor %.3f s\n", work, floor);
