@@ -7,6 +7,7 @@
 #include "database/partinfo.h"
 #include "database/partsearch.h"
 #include "libimport/libraryimport.h"
+#include "partslist/assocpanel.h"
 
 #include <QApplication>
 #include <QFont>
@@ -17,8 +18,6 @@ void wireSelector(Selector& s)
 {
     s.hooks.ConnectDatabase = [&s] { ConnectDatabase(s); };
     s.hooks.RefreshTableList = [&s] { RefreshTableList(s); };
-    s.hooks.ShowAssociationsPanel = [&s] { ShowAssociationsPanel(s); };
-    s.hooks.RefreshAssocGrid = [&s] { RefreshAssocGrid(s); };
     s.hooks.ReadSelectedPart = [&s] { ReadSelectedPart(s); };
     connectSearchPanel(s);
     connectPartInfo(s);
@@ -27,6 +26,21 @@ void wireSelector(Selector& s)
     wireCadstarControls(s);
     auto* variants = new VariantPanel(s);  // a child of the window
     s.hooks.SetVariantTableHeaders = [variants] { variants->SetVariantTableHeaders(); };
+    auto* associations = new AssocPanel(  // a child of the window
+        s, [&s] { ShowPartInfo(s, false); },
+        [&s] {
+            ConnectToCadstar(s);
+            const CadstarState& c = cadstarState(s);
+            ReportCadstar r{c.CadstarConnected, std::nullopt};
+            if (r.connected)
+                r.designName = c.CadstarDesign.Name();
+            return r;
+        });
+    s.hooks.ShowAssociationsPanel = [associations] { associations->ShowAssociationsPanel(); };
+    s.hooks.RefreshAssocGrid = [associations] { associations->RefreshAssocGrid(); };
+    s.hooks.ListAssocParts = [associations](const QString& field, const QString& text) {
+        associations->ListAssocParts(field, text);
+    };
 }
 
 void applyProgramFont()

@@ -1,13 +1,11 @@
 #include "database/librarytables.h"
 
-#include "database/recordsetmodel.h"
 #include "platform/dialogs.h"
 #include "shell/selector.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <QTableView>
 
 namespace hexlet {
 
@@ -144,46 +142,6 @@ void CreateLibraryTable(Selector& s, const QString& name, bool quiet)
                                            "valid name for the new library"),
                             QStringLiteral("Database Modification Error"), MessageIcon::Critical);
     }
-}
-
-void ShowAssociationsPanel(Selector& s)
-{
-    AppState& st = s.state();
-    s.AssocLibList->clear();
-    QList<TableDef> tables;
-    if (!st.EngineeringDb.isOpen() || !st.EngineeringDb.tables(&tables)) {
-        s.dialogs().message(QStringLiteral("Error accessing the Engineering Database"),
-                            QStringLiteral("Database Access Error"), MessageIcon::Critical);
-        return;
-    }
-    for (const TableDef& t : tables)
-        if (isLibraryTable(t, Qt::CaseSensitive))
-            s.AssocLibList->addItem(t.name);
-
-    auto* model = new RecordsetModel(s.AssocGrid);
-    model->setObjectName(QStringLiteral("AssocData"));
-    model->setCaptions({{QStringLiteral("Part_Name"), QStringLiteral("Design Part")},
-                        {QStringLiteral("Comp"), QStringLiteral("Comp")},
-                        {QStringLiteral("Comp_Alternate"), QStringLiteral("Alt")},
-                        {QStringLiteral("Associate_Part_Name"), QStringLiteral("Associate Part")},
-                        {QStringLiteral("Quantity"), QStringLiteral("Qty")}});
-    if (!model->open(st.EngineeringDb.connection(), QStringLiteral("SELECT * FROM Associations;"))) {
-        delete model;
-        s.dialogs().message(QStringLiteral("Error retrieving Associations from the Engineering Database"),
-                            QStringLiteral("Database Access Error"), MessageIcon::Critical);
-        return;
-    }
-    QAbstractItemModel* old = s.AssocGrid->model();
-    s.AssocGrid->setModel(model);
-    s.AssocGrid->resizeColumnsToContents();
-    if (old && old->parent() == s.AssocGrid)
-        old->deleteLater();
-}
-
-void RefreshAssocGrid(Selector& s)
-{
-    if (auto* model = qobject_cast<RecordsetModel*>(s.AssocGrid->model()))
-        model->refresh(s.state().EngineeringDb.connection());
 }
 
 }  // namespace hexlet

@@ -25,9 +25,4 @@ void ConnectDatabase(Selector& s);
 void RefreshTableList(Selector& s);
 void CreateLibraryTable(Selector& s, const QString& name, bool quiet);
 
-// The Associations panel's part of the panel switch: its library list and the Associations table in its grid.
-void ShowAssociationsPanel(Selector& s);
-// Reads the Associations grid's rows again.
-void RefreshAssocGrid(Selector& s);
-
 }  // namespace hexlet
