@@ -155,8 +155,9 @@ void AssocPanel::build()
     AddNewPart = button(panel, "AddNewPart", QStringLiteral("Create new Part"),
                         QStringLiteral("Add a new Part to the currently selected library"), 3840, 5160, 1575, 315);
 
-    connect(s_.AssocLibList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    // Once the entry is chosen (the current entry changes before its selection does).
+    connect(s_.AssocLibList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!Selector::chosenText(s_.AssocLibList).isEmpty())
             AssocLibList_Click();
     });
     connect(AssocPartsList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -237,6 +238,9 @@ void AssocPanel::ListAssocParts(const QString& field, const QString& text)
         return;
     }
     AssocPartsList->resizeColumnsToContents();
+    // A long value in one row widens its column no further than half the grid.
+    for (int c = 0; c < AssocParts->columnCount(); ++c)
+        AssocPartsList->setColumnWidth(c, qMin(AssocPartsList->columnWidth(c), px(1800)));
 }
 
 void AssocPanel::AssocLibList_Click()
