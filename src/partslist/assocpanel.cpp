@@ -121,8 +121,8 @@ void AssocPanel::build()
     AssocPartsListCaption =
         gridCaption(panel, AssocPartsList, "AssocPartsListCaption", QStringLiteral("Parts"), 1680, 2520, 3735, 2475);
 
-    label(panel, QStringLiteral("Search .."), 120, 3810, 735, 225, true);
-    label(panel, QStringLiteral("Field"), 900, 3810, 675, 225);
+    label(panel, QStringLiteral("Search .."), 120, 3810, 855, 225, true);
+    label(panel, QStringLiteral("Field"), 1005, 3810, 570, 225);
     SearchAssocField = named(new QComboBox(panel), QStringLiteral("SearchAssocField"));
     SearchAssocField->setEditable(true);
     SearchAssocField->setInsertPolicy(QComboBox::NoInsert);
