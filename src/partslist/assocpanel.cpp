@@ -303,12 +303,9 @@ void AssocPanel::DeleteAssociation()
 
 void AssocPanel::WriteAssociationsReport()
 {
+    // The connection shows its own message when Cadstar or its design cannot be reached; the report goes on
+    // either way, without a default name when the design's name cannot be read.
     const ReportCadstar cadstar = connectCadstar_ ? connectCadstar_() : ReportCadstar{};
-    if (cadstar.connected && !cadstar.designName) {
-        s_.dialogs().message(QStringLiteral("The name of the design open in Cadstar could not be read"),
-                             QStringLiteral("Communication Error"), MessageIcon::Information);
-        return;
-    }
     AssocReportRequest request;
     request.columnFormat = s_.TabFileFormat[1]->isChecked();
     request.fieldWidth = s_.TabFieldWidth->text();

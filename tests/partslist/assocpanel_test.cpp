@@ -1,5 +1,6 @@
 #include "../database/partsfixture.h"
 #include "cadstar/connection.h"
+#include "cadstar/designmodel.h"
 #include "database/partinfo.h"
 #include "database/recordsetmodel.h"
 #include "partslist/assocpanel.h"
@@ -7,6 +8,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -173,6 +177,8 @@ TEST(AssociationsPanel, CreateNewPartAddsThePartAndListsTheLibraryAgain)
     EXPECT_EQ(f.p.dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Part name already exists in this table")});
     EXPECT_FALSE(w->isVisible());
 
+    // With a library chosen on the Selector panel, the search grid is refreshed too.
+    f.choose(f.s->PartType, QStringLiteral("Resistors"));
     QTest::mouseClick(a.AddNewPart, Qt::LeftButton);
     w->infPartName->setText(QStringLiteral("R900"));
     w->infPartNumber->setText(QStringLiteral("PN-900"));
@@ -188,6 +194,9 @@ TEST(AssociationsPanel, CreateNewPartAddsThePartAndListsTheLibraryAgain)
               (QStringList{QStringLiteral("O'Brien-R"), QStringLiteral("R1"), QStringLiteral("R2"),
                            QStringLiteral("R900")}));
     EXPECT_EQ(a.SearchAssocField->currentText(), QStringLiteral("Part_Name"));
+    // The Selector panel's search ran again.
+    ASSERT_NE(f.s->DBGrid->model(), nullptr);
+    EXPECT_TRUE(Panel::firstColumn(f.s->DBGrid).contains(QStringLiteral("R900")));
 }
 
 TEST(AssociationsPanel, TheReportButtonWithoutCadstarProposesNoName)
@@ -209,6 +218,34 @@ TEST(AssociationsPanel, TheReportButtonWithoutCadstarProposesNoName)
     EXPECT_EQ(f.p.dir.read(QStringLiteral("assoc.tab")),
               QByteArray("Part NamComp    Alt.    AssociatQuantity\r\n"
                          "R1      0805            Spacer  2\r\n"));
+}
+
+TEST(AssociationsPanel, TheReportProposesTheOpenDesignsNameWithTheExtensionTab)
+{
+    const struct {
+        const char* designName;
+        const char* proposed;
+        const char* folder;
+    } cases[] = {{"/designs/board.pcb", "/designs/board.tab", "/designs"}, {"", "", ""}};  // "" is untitled
+    for (const auto& c : cases) {
+        Panel f;
+        const QJsonObject design{{"version", "4.0.2"}, {"type", 1}, {"name", c.designName},
+                                 {"title", QJsonArray{"Board"}}, {"components", QJsonArray{}}};
+        QString why;
+        std::optional<cadstar::DesignModel> m =
+            cadstar::DesignModel::fromJson(QJsonDocument(design).toJson(), QString(), &why);
+        ASSERT_TRUE(m.has_value()) << why.toStdString();
+        auto model = std::make_shared<cadstar::DesignModel>(std::move(*m));
+        cadstarState(*f.s).Attach = [model] { return cadstar::inProcessCadstar(model); };
+        f.p.dialogs.answerFile(std::nullopt);
+        f.p.dialogs.answerMessage(Answer::Ok);
+        QTest::mouseClick(f.panel->btnSaveAssocSettings, Qt::LeftButton);
+        ASSERT_EQ(f.p.dialogs.shown().size(), 2u) << c.designName;
+        EXPECT_EQ(f.p.dialogs.shown()[0].file.fileName, QString::fromLatin1(c.proposed));
+        EXPECT_EQ(f.p.dialogs.shown()[0].file.initialFolder, QString::fromLatin1(c.folder));
+        // Cancelled: nothing is written.
+        EXPECT_EQ(f.p.dialogs.shown()[1].text, QStringLiteral("Could not open file for output"));
+    }
 }
 
 TEST(AssociationsPanel, EveryCaptionFitsItsControl)
