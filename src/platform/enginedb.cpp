@@ -13,6 +13,7 @@
 
 #include "platform/enginefunctions.h"
 #include "platform/tableholds.h"
+#include "platform/writecache.h"
 
 namespace hexlet {
 
@@ -209,6 +210,7 @@ struct EngineDb::Impl {
     QString canonical;  // the file itself, shared by every connection of this process
     sqlite3* handle = nullptr;
     int lockWaitMs = EngineDb::kLockWaitMs;
+    qint64 memoryBound = EngineDb::kMemoryBoundBytes;
 
     bool isOpen() const { return !connectionName.isEmpty() && db.isOpen(); }
 
@@ -279,6 +281,11 @@ bool EngineDb::open(const QString& path, DbError* error)
     const QString canonical = info.canonicalFilePath();
     const QString name = QStringLiteral("hexlet-engine-%1").arg(++connectionCounter);
 
+    // This seat shows as present before it reads the file, and stays out while another seat keeps it out.
+    if (!seats::enter(canonical, d_->lockWaitMs)) {
+        setError(error, DbErrorKind::Locked, QStringLiteral("Another seat has the database %1 to itself.").arg(path));
+        return false;
+    }
     DbError failure;
     bool ok = false;
     sqlite3* handle = nullptr;
@@ -304,6 +311,7 @@ bool EngineDb::open(const QString& path, DbError* error)
                 q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
                 // This seat's own tables live in memory.
                 q.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+                setWriteCache(handle, d_->memoryBound);
                 ok = true;
             }
         }
@@ -312,11 +320,11 @@ bool EngineDb::open(const QString& path, DbError* error)
     }
     if (!ok) {
         QSqlDatabase::removeDatabase(name);
+        seats::leave(canonical);
         if (error)
             *error = failure;
         return false;
     }
-    tableholds::addUser(canonical);
     close();
     d_->connectionName = name;
     d_->db = QSqlDatabase::database(name, false);
@@ -336,7 +344,7 @@ void EngineDb::close()
     d_->handle = nullptr;
     QSqlDatabase::removeDatabase(d_->connectionName);
     d_->connectionName.clear();
-    tableholds::removeUser(d_->canonical);
+    seats::leave(d_->canonical);
     d_->path.clear();
     d_->canonical.clear();
 }
@@ -365,6 +373,15 @@ void EngineDb::setLockWaitMs(int ms)
 }
 
 int EngineDb::lockWaitMs() const { return d_->lockWaitMs; }
+
+void EngineDb::setMemoryBoundBytes(qint64 bytes)
+{
+    d_->memoryBound = std::max<qint64>(0, bytes);
+    if (d_->handle)
+        setWriteCache(d_->handle, d_->memoryBound);
+}
+
+qint64 EngineDb::memoryBoundBytes() const { return d_->memoryBound; }
 
 // -------------------------------------------------------------------------------------------------------------------
 
@@ -595,7 +612,7 @@ bool EngineDb::dropTable(const QString& name, DbError* error)
 
     bool held = false;
     const bool ok = tableholds::dropUnlessHeld(
-        d_->canonical, actual.toCaseFolded(), d_->lockWaitMs,
+        d_->canonical, actual.toCaseFolded(), holdWaitMs(),
         [&] { return d_->run(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(actual)), {}, error); }, &held);
     if (held)
         setError(error, DbErrorKind::Locked, QStringLiteral("The table '%1' is held open by another seat.").arg(actual));
@@ -718,7 +735,7 @@ TableHold EngineDb::hold(const QString& table, DbError* error)
         return held;
     }
     const QString folded = table.toCaseFolded();
-    if (!tableholds::take(d_->canonical, folded, d_->lockWaitMs)) {
+    if (!tableholds::take(d_->canonical, folded, holdWaitMs())) {
         setError(error, DbErrorKind::Locked, QStringLiteral("The table '%1' cannot be held open now.").arg(table));
         return held;
     }
@@ -729,6 +746,22 @@ TableHold EngineDb::hold(const QString& table, DbError* error)
 }
 
 quint32 EngineDb::holdLockOffset(const QString& table) { return tableholds::lockOffset(table); }
+
+bool EngineDb::otherSeatsPresent() const { return isOpen() && seats::othersPresent(d_->canonical); }
+
+SeatExclusion EngineDb::excludeOtherSeats(DbError* error)
+{
+    SeatExclusion exclusion;
+    if (!requireOpen(error))
+        return exclusion;
+    if (!seats::exclude(d_->canonical)) {
+        setError(error, DbErrorKind::Locked, QStringLiteral("Another seat has the database open."));
+        return exclusion;
+    }
+    exclusion.dbPath_ = d_->canonical;
+    clearError(error);
+    return exclusion;
+}
 
 QString EngineDb::quoteIdentifier(const QString& name)
 {
