@@ -226,9 +226,15 @@ void LibraryMaintenance::CompactAndBackupDatabase()
     const QString database = st.DatabasePath;
     const QString backup = backupFileName(database);
     const int lockWait = st.EngineeringDb.lockWaitMs();
+    // What another seat wrote meanwhile would be lost: the compaction goes on only while no other seat has the
+    // database open, and keeps them out until it is done.
+    EngineDb seat;
+    seat.setLockWaitMs(lockWait);
+    const SeatExclusion alone = seat.open(database) ? seat.excludeOtherSeats() : SeatExclusion();
+    seat.close();
     st.EngineeringDb.close();
 
-    bool done = !QFile::exists(backup) || QFile::remove(backup);
+    bool done = alone.holds() && (!QFile::exists(backup) || QFile::remove(backup));
     if (done) {
         // The compaction reads the database through a connection of its own, closed before the copy is put in
         // place; the database file is not touched until the compacted backup is complete.
