@@ -263,11 +263,17 @@ bool EngineDb::createFile(const QString& path, DbError* error)
              && db.exec(QStringLiteral("VACUUM"), {}, error);
     }
     if (!ok) {
-        QFile::remove(path);
+        removeNewFile(path);
         return false;
     }
     clearError(error);
     return true;
+}
+
+void EngineDb::removeNewFile(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral(".holds"));
 }
 
 bool EngineDb::open(const QString& path, DbError* error)

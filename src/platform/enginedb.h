@@ -104,6 +104,9 @@ public:
 
     // Creates a new, empty database file; refuses (AlreadyExists) when `path` names an existing file.
     static bool createFile(const QString& path, DbError* error = nullptr);
+    // Removes a database file that this seat has just made and no other seat can have open, with the hold file
+    // that opening it made beside it.
+    static void removeNewFile(const QString& path);
 
     // Opens `path` shared and read-write; once it is open, it replaces any connection this object held, which a
     // failure leaves open as it was. Fails with FileMissing
