@@ -12,7 +12,9 @@
 #include <sqlite3.h>
 
 #include "platform/enginefunctions.h"
+#include "platform/engineerror.h"
 #include "platform/tableholds.h"
+#include "platform/transactionguard.h"
 #include "platform/writecache.h"
 
 namespace hexlet {
@@ -20,6 +22,8 @@ namespace hexlet {
 namespace {
 
 const QLatin1String kOwnIndexPrefix("hexlet_idx_");
+// The engine's own system table, which the catalogue lists as the original engine listed its own.
+const QLatin1String kSystemTable("sqlite_schema");
 
 sqlite3* sqliteHandle(const QSqlDatabase& db)
 {
@@ -59,25 +63,7 @@ DbError fromSqlError(const QSqlError& err)
     const QString text = err.databaseText().isEmpty() ? err.text() : err.databaseText();
     bool ok = false;
     const int code = err.nativeErrorCode().toInt(&ok);
-    const int primary = ok ? (code & 0xFF) : -1;
-    if (text.contains(QLatin1String(kTypeMismatchText)))
-        return makeError(DbErrorKind::TypeMismatch, text);
-    switch (primary) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return makeError(DbErrorKind::Locked, text);
-    case SQLITE_CONSTRAINT:
-        return makeError(DbErrorKind::Constraint, text);
-    case SQLITE_NOTADB:
-        return makeError(DbErrorKind::NotADatabase, text);
-    default:
-        break;
-    }
-    if (text.startsWith(QLatin1String("no such table")))
-        return makeError(DbErrorKind::NoSuchTable, text);
-    if (text.startsWith(QLatin1String("no such column")))
-        return makeError(DbErrorKind::NoSuchField, text);
-    return makeError(DbErrorKind::Other, text);
+    return engineError(ok ? code : -1, text);
 }
 
 void setSqlError(DbError* out, const QSqlError& err)
@@ -114,23 +100,26 @@ bool isValidName(const QString& name)
     return true;
 }
 
+// Each numeric check is written with = and OR: SQLite builds a temporary table for every row it checks against
+// an IN list, and none for these. (Tables an earlier version made hold `typeof(x) IN (...)`, which refuses the
+// same values.)
 QString columnDeclaration(const FieldDef& f)
 {
     const QString q = EngineDb::quoteIdentifier(f.name);
-    const QString isNumber = QStringLiteral("typeof(%1) IN ('integer','null')").arg(q);
+    const QString isWhole = QStringLiteral("(typeof(%1) = 'integer' OR %1 IS NULL)").arg(q);
     switch (f.type) {
     case FieldType::Text:
         return QStringLiteral("%1 TEXT COLLATE NOCASE CHECK (%1 <> '')").arg(q);
     case FieldType::Double:
-        return QStringLiteral("%1 DOUBLE CHECK (typeof(%1) IN ('real','integer','null'))").arg(q);
+        return QStringLiteral("%1 DOUBLE CHECK (typeof(%1) = 'real' OR typeof(%1) = 'integer' OR %1 IS NULL)").arg(q);
     case FieldType::Byte:
-        return QStringLiteral("%1 TINYINT CHECK (%2 AND %1 BETWEEN 0 AND 255)").arg(q, isNumber);
+        return QStringLiteral("%1 TINYINT CHECK (%2 AND %1 BETWEEN 0 AND 255)").arg(q, isWhole);
     case FieldType::Integer:
-        return QStringLiteral("%1 SMALLINT CHECK (%2 AND %1 BETWEEN -32768 AND 32767)").arg(q, isNumber);
+        return QStringLiteral("%1 SMALLINT CHECK (%2 AND %1 BETWEEN -32768 AND 32767)").arg(q, isWhole);
     case FieldType::Long:
-        return QStringLiteral("%1 INTEGER CHECK (%2 AND %1 BETWEEN -2147483648 AND 2147483647)").arg(q, isNumber);
+        return QStringLiteral("%1 INTEGER CHECK (%2 AND %1 BETWEEN -2147483648 AND 2147483647)").arg(q, isWhole);
     case FieldType::Boolean:
-        return QStringLiteral("%1 BOOLEAN CHECK (%2)").arg(q, isNumber);
+        return QStringLiteral("%1 BOOLEAN CHECK %2").arg(q, isWhole);
     }
     return q;
 }
@@ -171,6 +160,31 @@ bool sameName(const QString& a, const QString& b) { return QString::compare(a, b
 
 
 std::atomic<quint64> connectionCounter{0};
+
+// The database header's user version tells how the layer left the file: 0 for a file written while the layer
+// replaced NOCASE with a collation of its own (whose indexes other SQLite programs read as out of order), 1 once
+// its indexes are ordered by SQLite's own NOCASE.
+constexpr int kOwnNocaseVersion = 1;
+
+// Rebuilds once the indexes of a file an earlier version of the layer wrote. REINDEX comes first: should writing
+// the version fail, the next open rebuilds them again, which does no harm.
+bool bringIndexesUpToDate(QSqlQuery& q, DbError* failure)
+{
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        *failure = fromSqlError(q.lastError());
+        return false;
+    }
+    const int version = q.value(0).toInt();
+    q.finish();
+    if (version >= kOwnNocaseVersion)
+        return true;
+    if (!q.exec(QStringLiteral("REINDEX NOCASE"))
+        || !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kOwnNocaseVersion))) {
+        *failure = fromSqlError(q.lastError());
+        return false;
+    }
+    return true;
+}
 
 QString uriFor(const QString& path)
 {
@@ -219,18 +233,17 @@ struct EngineDb::Impl {
     QString privateTableName(const QString& name) const;
     bool readFields(const QString& table, QList<FieldDef>* out, DbError* error) const;
     bool run(const QString& sql, const QVariantList& values, DbError* error);
-    // Runs `steps` inside a savepoint, so that a failing step leaves nothing of the earlier ones behind.
+    // Runs `steps` as one change of `db` (a transaction, or a savepoint within the one already open), so that a
+    // failing step leaves nothing of the earlier ones behind.
     template <typename Steps>
-    bool inSavepoint(Steps steps, DbError* error)
+    static bool asOneChange(EngineDb& db, Steps steps, DbError* error)
     {
-        if (!run(QStringLiteral("SAVEPOINT hexlet_change"), {}, error))
+        TransactionGuard change(db, TransactionGuard::OnExit::Rollback, error);
+        if (!change.begun())
             return false;
-        if (!steps()) {
-            run(QStringLiteral("ROLLBACK TO hexlet_change"), {}, nullptr);
-            run(QStringLiteral("RELEASE hexlet_change"), {}, nullptr);
-            return false;
-        }
-        return run(QStringLiteral("RELEASE hexlet_change"), {}, error);
+        if (!steps())
+            return false;  // the guard throws away what the steps wrote
+        return change.commit(error);
     }
     bool createOwnIndex(const QString& table, const QString& field, DbError* error);
     bool dropOwnIndexesOn(const QString& table, const QString& field, DbError* error);
@@ -318,7 +331,7 @@ bool EngineDb::open(const QString& path, DbError* error)
                 // This seat's own tables live in memory.
                 q.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
                 setWriteCache(handle, d_->memoryBound);
-                ok = true;
+                ok = bringIndexesUpToDate(q, &failure);
             }
         }
         if (!ok)
@@ -437,6 +450,10 @@ QString EngineDb::Impl::actualTableName(const QString& name, DbError* error) con
             return found;
         }
     }
+    if (sameName(name, kSystemTable)) {
+        clearError(error);
+        return kSystemTable;
+    }
     setError(error, DbErrorKind::NoSuchTable, QStringLiteral("No table named %1.").arg(name));
     return {};
 }
@@ -501,12 +518,15 @@ bool EngineDb::tables(QList<TableDef>* out, DbError* error) const
         return false;
     QSqlQuery q(d_->db);
     q.setForwardOnly(true);
-    // This seat's own tables, then the shared ones that none of them hides.
+    // This seat's own tables, then the shared ones that none of them hides, and the engine's own system table,
+    // which a catalogue of this kind has always held.
     if (!q.exec(QStringLiteral(
             "SELECT 0, m.name, p.name, p.type, p.cid FROM sqlite_temp_schema AS m, pragma_table_info(m.name, 'temp') AS p "
             "WHERE m.type = 'table' "
             "UNION ALL SELECT 1, m.name, p.name, p.type, p.cid FROM sqlite_schema AS m, pragma_table_info(m.name, 'main') AS p "
-            "WHERE m.type = 'table' ORDER BY 1, 2, 5"))) {
+            "WHERE m.type = 'table' "
+            "UNION ALL SELECT 1, 'sqlite_schema', p.name, p.type, p.cid FROM pragma_table_info('sqlite_schema', 'main') AS p "
+            "ORDER BY 1, 2, 5"))) {
         setSqlError(error, q.lastError());
         return false;
     }
@@ -597,12 +617,12 @@ bool EngineDb::createTable(const TableDef& def, DbError* error, TableScope scope
     const int partName = scope == TableScope::Shared ? def.fieldIndex(QStringLiteral("Part_Name")) : -1;
     const QString create = scope == TableScope::Shared ? QStringLiteral("CREATE TABLE %1 (%2)")
                                                        : QStringLiteral("CREATE TEMP TABLE %1 (%2)");
-    return d_->inSavepoint(
-        [&] {
-            return d_->run(create.arg(quoteIdentifier(def.name), columns.join(u", ")), {}, error)
-                   && (partName < 0 || d_->createOwnIndex(def.name, def.fields[partName].name, error));
-        },
-        error);
+    const auto createIt = [&] { return d_->run(create.arg(quoteIdentifier(def.name), columns.join(u", ")), {}, error); };
+    // One statement is a change of its own; a private table so takes no lock on the shared file.
+    if (partName < 0)
+        return createIt();
+    return Impl::asOneChange(
+        *this, [&] { return createIt() && d_->createOwnIndex(def.name, def.fields[partName].name, error); }, error);
 }
 
 bool EngineDb::dropTable(const QString& name, DbError* error)
@@ -641,7 +661,8 @@ bool EngineDb::addField(const QString& table, const FieldDef& field, DbError* er
                  QStringLiteral("The table %1 already has a field %2.").arg(def->name, field.name));
         return false;
     }
-    return d_->inSavepoint(
+    return Impl::asOneChange(
+        *this,
         [&] {
             return d_->run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                                .arg(quoteIdentifier(def->name), columnDeclaration(field)),
@@ -666,7 +687,8 @@ bool EngineDb::dropField(const QString& table, const QString& field, DbError* er
         return false;
     }
     const QString actual = def->fields[index].name;
-    return d_->inSavepoint(
+    return Impl::asOneChange(
+        *this,
         [&] {
             return d_->dropOwnIndexesOn(def->name, actual, error)
                    && d_->run(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")

@@ -5,11 +5,14 @@
 //    on for a few seconds and then reported as DbErrorKind::Locked; rollback journal (not WAL), so the file may
 //    lie on a network share;
 //  - a catalogue of table definitions, names sorted ignoring case, each with its fields in order and their
-//    types; table and field names are looked up ignoring case;
-//  - text compares and sorts ignoring case: text columns use NOCASE, re-registered per connection as a
-//    Unicode-aware collation;
-//  - LIKE speaks the pattern language of the original engine, ignoring case: * any run, ? one character,
-//    # one digit, [abc], [!abc], [a-z];
+//    types, the engine's own system table (sqlite_schema) included as the original engine's were; table and
+//    field names are looked up ignoring case;
+//  - text compares and sorts ignoring case: text columns use SQLite's own NOCASE, never replaced, so that every
+//    SQLite tool reads and writes the file safely; case is folded for ASCII letters. A file whose indexes an
+//    earlier version of the layer built with a NOCASE of its own is reindexed once, when it is first opened;
+//  - LIKE speaks the pattern language of the original engine, folding case as NOCASE does: * any run,
+//    ? one character, # one digit, [abc], [!abc], [a-z]; a number meets a pattern as the original engine wrote
+//    it ("5", "0.25"), and a pattern it cannot read (an unclosed "[") fails the statement;
 //  - a text field created through createTable/addField takes no empty text; numeric fields refuse a value that
 //    is not a number of their kind; tonum(x) converts a value compared with a numeric field and fails when it
 //    cannot (comparisonPlaceholder gives the right form);
@@ -20,18 +23,20 @@
 //    commits; they then wait up to kLockWaitMs for the commit;
 //  - compaction into a new file, and the engine's version text.
 // Every value from users, files, designs and the database enters SQL as a bound parameter.
-// The pattern language lives in enginelike.h, the functions and collation set up on each connection in
-// enginefunctions.h, the cross-process table holds in tableholds.h.
+// The pattern language lives in enginelike.h, the functions set up on each connection in enginefunctions.h,
+// the cross-process table holds in tableholds.h, the meaning of the engine's failures in engineerror.h, the
+// seats' presence in seatpresence.h, what a connection's writes keep in memory in writecache.h.
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
-#include "platform/seatpresence.h"
 #include <algorithm>
 #include <memory>
 #include <optional>
+
+#include "platform/seatpresence.h"
 
 struct sqlite3;
 
@@ -117,7 +122,8 @@ public:
     QString path() const;
     QSqlDatabase connection() const;
 
-    // The catalogue: every table, names sorted ignoring case, fields in order.
+    // The catalogue: every table, the engine's own sqlite_schema included, names sorted ignoring case, fields in
+    // order.
     bool tables(QList<TableDef>* out, DbError* error = nullptr) const;
     // The definition of the table named `name` ignoring case.
     std::optional<TableDef> table(const QString& name, DbError* error = nullptr) const;
@@ -194,8 +200,8 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
-// Matches `text` against a pattern of the original engine's language, ignoring case. False for an invalid
-// pattern (an unclosed "[").
+// Matches `text` against a pattern of the original engine's language, ignoring the case of ASCII letters. False
+// for an invalid pattern (an unclosed "[").
 bool likeMatch(const QString& pattern, const QString& text);
 
 }  // namespace hexlet

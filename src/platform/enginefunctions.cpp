@@ -1,11 +1,10 @@
 #include "platform/enginefunctions.h"
 
 #include <QByteArray>
-#include <QStringDecoder>
 #include <QStringView>
-#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <sqlite3.h>
 
@@ -14,13 +13,47 @@
 namespace hexlet {
 
 const char kTypeMismatchText[] = "Data type mismatch in criteria expression";
+const char kInvalidPatternText[] = "Invalid pattern string";
+
+int writeNumberText(double value, char* buffer, int size)
+{
+    if (value == 0)
+        value = 0;  // no "-0"
+    const int n = std::snprintf(buffer, size_t(size), "%.15G", value);
+    return std::clamp(n, 0, size - 1);
+}
+
+QString numberText(double value)
+{
+    char buffer[32];
+    const int n = writeNumberText(value, buffer, sizeof buffer);
+    return QString::fromLatin1(buffer, n);
+}
 
 namespace {
 
+// A value as LIKE reads it: a number as the text the original engine gave it (numberText), never as SQLite's
+// own ("5.0").
+struct LikeOperand {
+    const unsigned char* bytes = nullptr;
+    int size = 0;
+    char number[32];
+
+    explicit LikeOperand(sqlite3_value* v)
+    {
+        if (sqlite3_value_type(v) == SQLITE_FLOAT) {
+            size = writeNumberText(sqlite3_value_double(v), number, sizeof number);
+            bytes = reinterpret_cast<const unsigned char*>(number);
+        } else {
+            bytes = sqlite3_value_text(v);
+            size = sqlite3_value_bytes(v);
+        }
+    }
+};
+
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL
-        || (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
         sqlite3_result_null(ctx);
         return;
     }
@@ -43,17 +76,23 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     auto* cached = static_cast<like::CompiledPattern*>(sqlite3_get_auxdata(ctx, 0));
     std::unique_ptr<like::CompiledPattern> fresh;
     if (!cached || cached->hasEscape != hasEscape || cached->escape != escape) {
-        const char* pt = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-        const int pn = sqlite3_value_bytes(argv[0]);
-        fresh = std::make_unique<like::CompiledPattern>(
-            like::compilePattern(QString::fromUtf8(pt, pn), hasEscape, escape));
+        const LikeOperand pattern(argv[0]);
+        fresh = std::make_unique<like::CompiledPattern>(like::compilePattern(
+            QString::fromUtf8(reinterpret_cast<const char*>(pattern.bytes), pattern.size), hasEscape, escape));
         cached = fresh.get();
     }
+    // A pattern the language cannot read fails the statement, whatever the row holds.
+    if (!cached->valid) {
+        sqlite3_result_error(ctx, kInvalidPatternText, -1);
+        return;
+    }
 
-    const auto* t = sqlite3_value_text(argv[1]);
-    const int tn = sqlite3_value_bytes(argv[1]);
-    const bool matched = like::matchesUtf8(*cached, t, tn);
-    sqlite3_result_int(ctx, matched ? 1 : 0);
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+    } else {
+        const LikeOperand text(argv[1]);
+        sqlite3_result_int(ctx, like::matchesUtf8(*cached, text.bytes, text.size) ? 1 : 0);
+    }
 
     // The compiled pattern is kept for the following rows while the pattern stays the same; SQLite may drop
     // it at once, so it is handed over last.
@@ -154,46 +193,6 @@ void tonumFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_error(ctx, kTypeMismatchText, -1);
 }
 
-// NOCASE, Unicode-aware: texts compare as their case-folded forms. An equal ASCII prefix is skipped byte by
-// byte; only the rest from the first non-ASCII byte on is decoded.
-int nocaseCollation(void*, int n1, const void* v1, int n2, const void* v2)
-{
-    const auto* a = static_cast<const unsigned char*>(v1);
-    const auto* b = static_cast<const unsigned char*>(v2);
-    const int n = std::min(n1, n2);
-    int i = 0;
-    for (; i < n; ++i) {
-        unsigned ca = a[i];
-        unsigned cb = b[i];
-        if ((ca | cb) & 0x80)
-            break;
-        if (ca != cb) {
-            if (ca >= 'A' && ca <= 'Z')
-                ca += 32;
-            if (cb >= 'A' && cb <= 'Z')
-                cb += 32;
-            if (ca != cb)
-                return ca < cb ? -1 : 1;
-        }
-    }
-    if (i == n)
-        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
-
-    const int ra = n1 - i;
-    const int rb = n2 - i;
-    // UTF-16 never needs more code units than UTF-8 needs bytes.
-    QVarLengthArray<QChar, 256> ba(ra);
-    QVarLengthArray<QChar, 256> bb(rb);
-    QStringDecoder da(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QStringDecoder db(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QChar* ea = da.appendToBuffer(ba.data(), QByteArrayView(a + i, ra));
-    const QChar* eb = db.appendToBuffer(bb.data(), QByteArrayView(b + i, rb));
-    const QStringView sa(ba.data(), ea - ba.data());
-    const QStringView sb(bb.data(), eb - bb.data());
-    const int r = sa.compare(sb, Qt::CaseInsensitive);
-    return r == 0 ? 0 : (r < 0 ? -1 : 1);
-}
-
 }  // namespace
 
 bool registerEngineFunctions(sqlite3* h)
@@ -202,7 +201,6 @@ bool registerEngineFunctions(sqlite3* h)
     // A delimited name is always a name: one that names no field is an error, never a text literal.
     return sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) == SQLITE_OK
            && sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr) == SQLITE_OK
-           && sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, nocaseCollation, nullptr) == SQLITE_OK
            && sqlite3_create_function_v2(h, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr)
                   == SQLITE_OK
            && sqlite3_create_function_v2(h, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr)

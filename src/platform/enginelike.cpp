@@ -14,28 +14,12 @@ namespace hexlet::like {
 namespace {
 
 // ---------------------------------------------------------------------------------------------------------------
-// Case folding, one code point at a time.
+// Case folding, one code point at a time: ASCII letters only, as SQLite's own NOCASE folds them, so that a
+// pattern finds what "=" finds.
 
-inline char32_t foldChar(char32_t c)
-{
-    if (c < 0x80)
-        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-    return QChar::toCaseFolded(c);
-}
+inline char32_t foldChar(char32_t c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
-inline char32_t lowerChar(char32_t c)
-{
-    if (c < 0x80)
-        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-    return QChar::toLower(c);
-}
-
-inline char32_t upperChar(char32_t c)
-{
-    if (c < 0x80)
-        return (c >= 'a' && c <= 'z') ? c - 32 : c;
-    return QChar::toUpper(c);
-}
+inline char32_t upperChar(char32_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 
 struct Utf8Text {
     using Pos = const unsigned char*;
@@ -109,7 +93,7 @@ CompiledPattern compilePattern(const std::u32string_view cps, bool hasEscape, ch
                 } else {
                     ++j;
                 }
-                out.items.push_back({lo, hi, foldChar(lo), foldChar(hi)});
+                out.items.push_back({lo, hi});
             }
             if (j >= n) {  // no closing bracket
                 out.valid = false;
@@ -150,14 +134,13 @@ inline bool inRange(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c 
 
 bool matchesSet(const CompiledPattern& p, const Token& t, char32_t c)
 {
-    const char32_t f = foldChar(c);
+    // A character is in a set when it or its other-case ASCII letter is: [a-c] takes "B" and [A-C] takes "b".
+    const char32_t lower = foldChar(c);
+    const char32_t upper = upperChar(c);
     bool found = false;
     for (int k = 0; k < t.itemCount && !found; ++k) {
         const SetItem& it = p.items[size_t(t.firstItem + k)];
-        if (inRange(f, it.foldLo, it.foldHi) || inRange(c, it.lo, it.hi))
-            found = true;
-        else if (c >= 0x80 || it.lo != it.hi)
-            found = inRange(lowerChar(c), it.lo, it.hi) || inRange(upperChar(c), it.lo, it.hi);
+        found = inRange(c, it.lo, it.hi) || inRange(lower, it.lo, it.hi) || inRange(upper, it.lo, it.hi);
     }
     return found != t.negated;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The LIKE pattern language of the original engine, ignoring case: * any run, ? one character, # one digit,
-// [abc], [!abc], [a-z], and an optional escape character. A pattern is compiled once into tokens, each of which
+// The LIKE pattern language of the original engine, ignoring the case of ASCII letters as text comparisons do
+// (SQLite's own NOCASE): * any run, ? one character, # one digit, [abc], [!abc], [a-z], and an optional escape
+// character. A pattern is compiled once into tokens, each of which
 // (but *) matches exactly one character, so a match needs only the last * as its backtracking point and runs in
 // O(pattern * text) at worst. The layer's like() function and likeMatch() both use it.
 
@@ -23,8 +24,7 @@ struct Token {
 };
 
 struct SetItem {
-    char32_t lo, hi;          // as written
-    char32_t foldLo, foldHi;  // folded
+    char32_t lo, hi;  // as written
 };
 
 struct CompiledPattern {

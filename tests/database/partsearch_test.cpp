@@ -202,7 +202,11 @@ TEST(PartSearch, OneCriterionByOperator)
         {"Part_Name", "<=", "RES-1K", list({"RES-10K", "RES-1K"})},
         {"Value", ">", "", list({"RES-10K", "RES-4K7"})},                 // an empty value: the field is not NULL
         {"Case Size", "=", "0603", list({"RES-1K", "RES-4K7"})},          // a field name holding a space
+        {"Cost1", "includes", "0", list({"RES-10K"})},                   // a number reads as "10", "25", "2.5"
+        {"Cost1", "includes", "5", list({"RES-1K", "RES-4K7"})},
         {"Cost1", ">=", "ten", {}, true},
+        {"Description", "includes", "[", {}, true},                     // a pattern that cannot be read
+        {"Part_Name", "includes", "RES[-", {}, true},
         {"No Such Field", "includes", "x", {}, true},
         {"Part_Name", "<>", "x", {}, true},
         {"Part_Name", "like", "x", {}, true},
