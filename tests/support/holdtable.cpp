@@ -70,8 +70,11 @@ int main(int argc, char** argv)
     if (!args.isEmpty() && args.at(0).startsWith(QLatin1String("--")))
         mode = args.takeFirst();
     // Each mode and the arguments it takes after it.
-    const QHash<QString, qsizetype> modes = {
-        {QString(), 2}, {QStringLiteral("--open"), 1}, {QStringLiteral("--alone"), 1}, {QStringLiteral("--write"), 3}, {QStringLiteral("--exclusive"), 2}};
+    const QHash<QString, qsizetype> modes = {{QString(), 2},
+                                             {QStringLiteral("--open"), 1},
+                                             {QStringLiteral("--alone"), 1},
+                                             {QStringLiteral("--write"), 3},
+                                             {QStringLiteral("--exclusive"), 2}};
     if (modes.value(mode, -1) != args.size())
         return usage();
 
