@@ -116,34 +116,43 @@ void RefreshTableList(Selector& s)
     }
 }
 
-void CreateLibraryTable(Selector& s, const QString& name, bool quiet)
+const TableDef* findTable(const QList<TableDef>& tables, const QString& name)
 {
-    AppState& st = s.state();
+    for (const TableDef& t : tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, bool quiet)
+{
     QList<TableDef> tables;
-    if (!st.EngineeringDb.tables(&tables)) {
-        s.dialogs().message(QStringLiteral("Error accessing the Engineering Database"),
-                            QStringLiteral("Database Access Error"), MessageIcon::Critical);
+    if (!db.tables(&tables)) {
+        dialogs.message(QStringLiteral("Error accessing the Engineering Database"),
+                        QStringLiteral("Database Access Error"), MessageIcon::Critical);
         return;
     }
     // The all-libraries table is this seat's own: a shared table of that name does not count.
     const bool allTables = name.compare(QLatin1String("AllTables"), Qt::CaseInsensitive) == 0;
-    for (const TableDef& t : tables) {
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0 && (!allTables || st.EngineeringDb.hasPrivateTable(name))) {
-            if (!quiet)
-                s.dialogs().message(QStringLiteral("Table already exists"), QStringLiteral("Table Name Error"),
-                                    MessageIcon::Information);
-            return;
-        }
+    if (findTable(tables, name) && (!allTables || db.hasPrivateTable(name))) {
+        if (!quiet)
+            dialogs.message(QStringLiteral("Table already exists"), QStringLiteral("Table Name Error"),
+                            MessageIcon::Information);
+        return;
     }
     TableDef def{name, standardLibraryFields()};
     if (allTables)
         def.fields.append({QStringLiteral("Value"), FieldType::Text});
-    if (name.isEmpty()
-        || !st.EngineeringDb.createTable(def, nullptr, allTables ? TableScope::Private : TableScope::Shared)) {
-        s.dialogs().message(QStringLiteral("Unable to create new library\n\nPlease ensure you have entered a\n"
-                                           "valid name for the new library"),
-                            QStringLiteral("Database Modification Error"), MessageIcon::Critical);
+    if (name.isEmpty() || !db.createTable(def, nullptr, allTables ? TableScope::Private : TableScope::Shared)) {
+        dialogs.message(QStringLiteral("Unable to create new library\n\nPlease ensure you have entered a\n"
+                                       "valid name for the new library"),
+                        QStringLiteral("Database Modification Error"), MessageIcon::Critical);
     }
+}
+
+void CreateLibraryTable(Selector& s, const QString& name, bool quiet)
+{
+    createLibraryTable(s.state().EngineeringDb, s.dialogs(), name, quiet);
 }
 
 void ShowAssociationsPanel(Selector& s)
@@ -167,7 +176,7 @@ void ShowAssociationsPanel(Selector& s)
                         {QStringLiteral("Comp_Alternate"), QStringLiteral("Alt")},
                         {QStringLiteral("Associate_Part_Name"), QStringLiteral("Associate Part")},
                         {QStringLiteral("Quantity"), QStringLiteral("Qty")}});
-    if (!model->open(st.EngineeringDb.connection(), QStringLiteral("SELECT * FROM Associations;"))) {
+    if (!model->open(st.EngineeringDb, {QStringLiteral("Associations")})) {
         delete model;
         s.dialogs().message(QStringLiteral("Error retrieving Associations from the Engineering Database"),
                             QStringLiteral("Database Access Error"), MessageIcon::Critical);
@@ -183,7 +192,7 @@ void ShowAssociationsPanel(Selector& s)
 void RefreshAssocGrid(Selector& s)
 {
     if (auto* model = qobject_cast<RecordsetModel*>(s.AssocGrid->model()))
-        model->refresh(s.state().EngineeringDb.connection());
+        model->refresh();
 }
 
 }  // namespace hexlet

@@ -7,6 +7,7 @@
 
 namespace hexlet {
 
+class Dialogs;
 class Selector;
 
 // Working tables of the program, which are not libraries.
@@ -20,6 +21,13 @@ QList<FieldDef> standardLibraryFields();
 inline constexpr int kFirstAttributeField = 16;
 // A name for the row id that no field of a table with these fields shadows; "rowid" when all of them are shadowed.
 QString rowIdName(const QStringList& fields);
+
+// The table named `name` among `tables`, ignoring case, as the engine looks names up; nullptr when none is.
+const TableDef* findTable(const QList<TableDef>& tables, const QString& name);
+
+// Creates the library table `name` (AllTables with its Value field, as this seat's own table), or says why not
+// through `dialogs`; an existing name is refused with "Table already exists" unless `quiet`.
+void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, bool quiet);
 
 void ConnectDatabase(Selector& s);
 void RefreshTableList(Selector& s);

@@ -626,11 +626,7 @@ void UpdatePartAndRefresh(MoreInfo& w)
 
 void GetMoreInfoButton_Click(Selector& s)
 {
-    if (s.hooks.ReadSelectedPart)
-        s.hooks.ReadSelectedPart();
-    else
-        ReadSelectedPart(s);
-    if (s.state().SelectedPartName.isEmpty())
+    if (!selectedPartRead(s))
         return;
     MoreInfo& w = MoreInfo::load(s);
     w.move(s.pos() + QPoint(px(1000), px(1000)));

@@ -56,15 +56,6 @@ private:
     qint64 lineCount_;
 };
 
-// The table named `name` ignoring case among `tables`, or nullptr.
-const TableDef* findTable(const QList<TableDef>& tables, const QString& name)
-{
-    for (const TableDef& t : tables)
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
-    return nullptr;
-}
-
 bool ticked(const QCheckBox* box) { return Selector::checkValue(box) == 1; }
 
 struct ScannedLibrary {

@@ -368,21 +368,44 @@ TEST(PartSearch, AllLibrariesGathersEveryLibrarysRowsInListOrderByAllFourCriteri
     EXPECT_TRUE(f.p.dialogs.shown().empty());
 }
 
-TEST(PartSearch, AllLibrariesWithOneLibraryCannotLinkButStillSearches)
+TEST(PartSearch, AllLibrariesWithOneLibraryLinksThatOne)
 {
     Fixture f;
     EngineDb& db = f.p.state.EngineeringDb;
     ASSERT_TRUE(db.dropTable(QStringLiteral("Capacitors")));
     ConnectDatabase(*f.s);
     f.s->FieldCombo[1]->setEditText(QStringLiteral("Comp"));
+    QTest::mouseClick(f.s->btnSearchAllLibraries, Qt::LeftButton);
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+    // The field lists hold the one library's fields; the remembered texts are back.
+    const QStringList fields = db.table(QStringLiteral("Resistors"))->fieldNames();
+    for (QComboBox* combo : f.s->FieldCombo)
+        EXPECT_EQ(items(combo), fields);
+    EXPECT_EQ(f.s->FieldCombo[1]->currentText(), QStringLiteral("Comp"));
+    EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_EQ(f.status(), QStringLiteral("Found 3 matches"));
+}
+
+TEST(PartSearch, AllLibrariesWithNoLibraryCannotLinkButStillSearches)
+{
+    Fixture f;
+    EngineDb& db = f.p.state.EngineeringDb;
+    ASSERT_TRUE(db.dropTable(QStringLiteral("Capacitors")));
+    ASSERT_TRUE(db.dropTable(QStringLiteral("Resistors")));
+    ASSERT_TRUE(db.createTable({QStringLiteral("Notes"), {{QStringLiteral("Text"), FieldType::Text}}}));
+    ConnectDatabase(*f.s);
+    ASSERT_EQ(f.s->PartType->count(), 0);
+    f.s->FieldCombo[1]->setEditText(QStringLiteral("Comp"));
     f.p.dialogs.answerMessage(Answer::Ok);
     QTest::mouseClick(f.s->btnSearchAllLibraries, Qt::LeftButton);
     ASSERT_EQ(f.p.dialogs.shown().size(), 1u);
     EXPECT_EQ(f.p.dialogs.shown()[0].text, QStringLiteral("Could not link to table"));
     EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Data Access Error"));
+    EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::Critical);
     EXPECT_EQ(f.s->FieldCombo[0]->count(), 0);
     EXPECT_EQ(f.s->FieldCombo[1]->currentText(), QStringLiteral("Comp"));
-    EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_TRUE(f.names().isEmpty());
+    EXPECT_EQ(f.status(), QStringLiteral("No matching records"));
 }
 
 TEST(PartSearch, TwoSeatsSearchingAllLibrariesAtOnceEachSeeTheirOwnRows)
