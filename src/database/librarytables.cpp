@@ -1,5 +1,6 @@
 #include "database/librarytables.h"
 
+#include "database/partsearch.h"
 #include "database/recordsetmodel.h"
 #include "platform/dialogs.h"
 #include "shell/selector.h"
@@ -73,6 +74,11 @@ void ConnectDatabase(Selector& s)
         st.DatabaseReady = false;
         return;
     }
+    // The rows of an all-libraries search lived in the previous connection's own AllTables, which this one
+    // does not have: the grid has nothing left to read them from.
+    RecordsetModel& grid = searchResults(s);
+    if (!grid.table().isEmpty() && !st.EngineeringDb.hasTable(grid.table()))
+        grid.clear();
     QList<TableDef> tables;
     if (st.EngineeringDb.tables(&tables) && tables.size() > 1) {
         // Filling the list chooses no library.

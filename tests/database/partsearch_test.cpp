@@ -7,6 +7,8 @@
 #include "database/recordsetmodel.h"
 #include "shell/statuspanels.h"
 #include "controlvalues.h"
+#include "scripteddialogs.h"
+#include "testfolder.h"
 #include "testprogram.h"
 #include "widgetitems.h"
 
@@ -52,36 +54,41 @@ TableDef library(const QString& name, const QList<FieldDef>& extra = {})
 }
 
 // Two libraries: Capacitors (no Value field) and Resistors (with Value and a field whose name holds a space).
+void fillLibraries(const QString& path, bool withAssociations)
+{
+    EngineDb db;
+    EXPECT_TRUE(db.open(path));
+    if (!withAssociations) {
+        EXPECT_TRUE(db.dropTable(QStringLiteral("Associations")));
+    }
+    EXPECT_TRUE(db.createTable(library(QStringLiteral("Capacitors"))));
+    EXPECT_TRUE(db.createTable(library(QStringLiteral("Resistors"), {{QStringLiteral("Value"), FieldType::Text},
+                                                                     {QStringLiteral("Case Size"), FieldType::Text}})));
+    const QString caps = QStringLiteral("Capacitors"), res = QStringLiteral("Resistors");
+    addPart(db, caps, {{"Part_Name", "CAP-10U"}, {"Description", "Cap 10u"}, {"Comp", "C1206"},
+                       {"Symbol", "CAP"}, {"Cost1", 0.5}, {"StemName", "C"}});
+    addPart(db, caps, {{"Part_Name", "cap-100n"}, {"Description", "Cap 100n"}, {"Comp", "C0603"},
+                       {"Symbol", "CAP"}, {"Cost1", 0.02}, {"StemName", "C"}, {"Info", "cap.pdf"}});
+    addPart(db, caps, {{"Part_Name", "CAP-NODESC"}, {"Comp", "C0805"}, {"Symbol", "CAP"}, {"Cost1", 12}});
+    addPart(db, res, {{"Part_Name", "RES-10K"}, {"Description", "Res 10k 1%"}, {"Comp", "R0805"},
+                      {"Symbol", "RES"}, {"Cost1", 10}, {"Value", "10k"}, {"Case Size", "0805"},
+                      {"Status", 3}});
+    addPart(db, res, {{"Part_Name", "RES-4K7"}, {"Description", "Res 4k7 it's 5%"}, {"Comp", "R0603"},
+                      {"Symbol", "RES"}, {"Cost1", 2.5}, {"Value", "4k7"}, {"Case Size", "0603"},
+                      {"Status", 1}});
+    addPart(db, res, {{"Part_Name", "RES-1K"}, {"Description", "Res 1k"}, {"Comp", "R0603"},
+                      {"Symbol", "RES"}, {"Cost1", 25}, {"Case Size", "0603"}});
+    addPart(db, res, {{"Description", "no name"}, {"Comp", "R0603"}, {"Symbol", "RES"}});
+}
+
+// The window on those libraries, the database open and the lists filled.
 struct Fixture {
     explicit Fixture(bool withAssociations = true) : Fixture(QString(), withAssociations) {}
     Fixture(const QString& sharedPath, bool withAssociations)
     {
         path = sharedPath.isEmpty() ? p.dir.newDatabase() : sharedPath;
-        if (sharedPath.isEmpty()) {
-            EngineDb db;
-            EXPECT_TRUE(db.open(path));
-            if (!withAssociations)
-                EXPECT_TRUE(db.dropTable(QStringLiteral("Associations")));
-            EXPECT_TRUE(db.createTable(library(QStringLiteral("Capacitors"))));
-            EXPECT_TRUE(db.createTable(library(QStringLiteral("Resistors"), {{QStringLiteral("Value"), FieldType::Text},
-                                                                             {QStringLiteral("Case Size"), FieldType::Text}})));
-            const QString caps = QStringLiteral("Capacitors"), res = QStringLiteral("Resistors");
-            addPart(db, caps, {{"Part_Name", "CAP-10U"}, {"Description", "Cap 10u"}, {"Comp", "C1206"},
-                               {"Symbol", "CAP"}, {"Cost1", 0.5}, {"StemName", "C"}});
-            addPart(db, caps, {{"Part_Name", "cap-100n"}, {"Description", "Cap 100n"}, {"Comp", "C0603"},
-                               {"Symbol", "CAP"}, {"Cost1", 0.02}, {"StemName", "C"}, {"Info", "cap.pdf"}});
-            addPart(db, caps, {{"Part_Name", "CAP-NODESC"}, {"Comp", "C0805"}, {"Symbol", "CAP"}, {"Cost1", 12}});
-            addPart(db, res, {{"Part_Name", "RES-10K"}, {"Description", "Res 10k 1%"}, {"Comp", "R0805"},
-                              {"Symbol", "RES"}, {"Cost1", 10}, {"Value", "10k"}, {"Case Size", "0805"},
-                              {"Status", 3}});
-            addPart(db, res, {{"Part_Name", "RES-4K7"}, {"Description", "Res 4k7 it's 5%"}, {"Comp", "R0603"},
-                              {"Symbol", "RES"}, {"Cost1", 2.5}, {"Value", "4k7"}, {"Case Size", "0603"},
-                              {"Status", 1}});
-            addPart(db, res, {{"Part_Name", "RES-1K"}, {"Description", "Res 1k"}, {"Comp", "R0603"},
-                              {"Symbol", "RES"}, {"Cost1", 25}, {"Case Size", "0603"}});
-            addPart(db, res, {{"Description", "no name"}, {"Comp", "R0603"}, {"Symbol", "RES"}});
-            db.close();
-        }
+        if (sharedPath.isEmpty())
+            fillLibraries(path, withAssociations);
         p.state.DatabasePath = path;
         p.state.DatabaseReady = true;
         s = &p.window();
@@ -118,6 +125,50 @@ QStringList list(std::initializer_list<const char*> texts)
     for (const char* t : texts)
         out << QString::fromUtf8(t);
     return out;
+}
+
+// The same libraries without a window: the database open on its own connection.
+struct Core {
+    explicit Core(bool withAssociations = true)
+    {
+        path = dir.newDatabase();
+        fillLibraries(path, withAssociations);
+        EXPECT_TRUE(db.open(path));
+    }
+    Core(const QString& sharedPath) : path(sharedPath) { EXPECT_TRUE(db.open(path)); }
+    SearchResult one(const QString& table, const char* field, const char* op, const QString& value)
+    {
+        return searchLibrary(db, {table, {{QString::fromLatin1(field), QString::fromLatin1(op), value}}});
+    }
+    SearchResult all(const QList<SearchCriterion>& criteria)
+    {
+        return searchAllLibraries(db, dialogs, {{QStringLiteral("Capacitors"), QStringLiteral("Resistors")}, criteria});
+    }
+    // One field of every row found, in order; a NULL reads as empty.
+    QStringList column(const SearchResult& r, const char* field) const
+    {
+        RecordsetModel m;
+        m.show(db, r.rows);
+        QStringList out;
+        for (int i = 0; i < m.rowCount(); ++i)
+            out << m.value(i, QString::fromLatin1(field)).toString();
+        return out;
+    }
+    QStringList names(const SearchResult& r) const { return column(r, "Part_Name"); }
+
+    TestFolder dir;
+    QString path;
+    EngineDb db;
+    ScriptedDialogs dialogs;
+};
+
+// The four default criteria with the first one given.
+QList<SearchCriterion> fourWith(const char* field, const char* op, const char* value)
+{
+    return {{QString::fromLatin1(field), QString::fromLatin1(op), QString::fromLatin1(value)},
+            {QStringLiteral("Description"), QStringLiteral("includes"), QString()},
+            {QStringLiteral("Comp"), QStringLiteral("includes"), QString()},
+            {QStringLiteral("Symbol"), QStringLiteral("includes"), QString()}};
 }
 
 }  // namespace
@@ -179,7 +230,7 @@ TEST(PartSearch, OnlyChoosingAnEntryLinksALibrary)
     EXPECT_TRUE(f.p.dialogs.shown().empty());
 }
 
-TEST(PartSearch, OneCriterionByOperator)
+TEST(SearchCore, OneCriterionByOperator)
 {
     struct Case {
         const char* field;
@@ -208,25 +259,33 @@ TEST(PartSearch, OneCriterionByOperator)
         {"Part_Name", "like", "x", {}, true},
     };
     for (const Case& c : cases) {
-        Fixture f;
-        f.choose(QStringLiteral("Resistors"));
-        f.criterion(0, QString::fromLatin1(c.field), QString::fromLatin1(c.op), QString::fromUtf8(c.value));
-        if (c.error)
-            f.p.dialogs.answerMessage(Answer::Ok);
-        f.clickSearch();
+        Core f;
+        const SearchResult r = f.one(QStringLiteral("Resistors"), c.field, c.op, QString::fromUtf8(c.value));
         const std::string what = std::string(c.field) + " " + c.op + " " + c.value;
-        if (c.error) {
-            ASSERT_EQ(f.p.dialogs.shown().size(), 1u) << what;
-            EXPECT_EQ(f.p.dialogs.shown()[0].text, kSelectionError) << what;
-            EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Selection Error"));
-            EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::Information);
-            EXPECT_TRUE(f.names().isEmpty()) << what;                         // the grid was emptied first
-            EXPECT_EQ(f.status(), QStringLiteral("Found 3 matches")) << what;  // the status stays
-        } else {
-            EXPECT_TRUE(f.p.dialogs.shown().empty()) << what;
-            EXPECT_EQ(f.names(), c.found) << what;
+        EXPECT_TRUE(r.emptied) << what;  // the grid is emptied first, whatever follows
+        EXPECT_EQ(r.failed, c.error) << what;
+        if (!c.error) {
+            EXPECT_EQ(f.names(r), c.found) << what;
         }
     }
+    EXPECT_TRUE(Core().dialogs.shown().empty());
+}
+
+// The Search button: a failed search shows the Selection Error message, leaves the grid empty and the status as
+// it was.
+TEST(PartSearch, AFailedSearchEmptiesTheGridAndKeepsTheStatus)
+{
+    Fixture f;
+    f.choose(QStringLiteral("Resistors"));
+    f.criterion(0, QStringLiteral("Cost1"), QStringLiteral(">="), QStringLiteral("ten"));
+    f.p.dialogs.answerMessage(Answer::Ok);
+    f.clickSearch();
+    ASSERT_EQ(f.p.dialogs.shown().size(), 1u);
+    EXPECT_EQ(f.p.dialogs.shown()[0].text, kSelectionError);
+    EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Selection Error"));
+    EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(f.names().isEmpty());
+    EXPECT_EQ(f.status(), QStringLiteral("Found 3 matches"));
 }
 
 TEST(PartSearch, FoundTextCountsOneAndNone)
@@ -408,10 +467,10 @@ TEST(PartSearch, AllLibrariesWithNoLibraryCannotLinkButStillSearches)
     EXPECT_EQ(f.status(), QStringLiteral("No matching records"));
 }
 
-TEST(PartSearch, TwoSeatsSearchingAllLibrariesAtOnceEachSeeTheirOwnRows)
+TEST(SearchCore, TwoSeatsSearchingAllLibrariesAtOnceEachSeeTheirOwnRows)
 {
-    Fixture a;
-    Fixture b(a.path, true);
+    Core a;
+    Core b(a.path);
     // A third seat keeps a shared table of the old name open; neither search may use or drop it.
     EngineDb other;
     ASSERT_TRUE(other.open(a.path));
@@ -420,24 +479,123 @@ TEST(PartSearch, TwoSeatsSearchingAllLibrariesAtOnceEachSeeTheirOwnRows)
                                                  {"Symbol", "x"}});
     TableHold held = other.hold(QStringLiteral("AllTables"));
 
-    a.criterion(0, QStringLiteral("Part_Name"), QStringLiteral("includes"), QStringLiteral("CAP"));
-    b.criterion(0, QStringLiteral("Part_Name"), QStringLiteral("includes"), QStringLiteral("RES"));
-    QTest::mouseClick(a.s->btnSearchAllLibraries, Qt::LeftButton);
-    QTest::mouseClick(b.s->btnSearchAllLibraries, Qt::LeftButton);
-    QTest::mouseClick(a.s->btnSearchAllLibraries, Qt::LeftButton);
-    EXPECT_TRUE(a.p.dialogs.shown().empty());
-    EXPECT_TRUE(b.p.dialogs.shown().empty());
-    EXPECT_EQ(a.names(), list({"cap-100n", "CAP-10U"}));
-    EXPECT_EQ(b.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
-    EXPECT_EQ(b.status(), QStringLiteral("Found 3 matches"));
+    const SearchResult first = a.all(fourWith("Part_Name", "includes", "CAP"));
+    EXPECT_FALSE(first.failed);
+    const SearchResult fromB = b.all(fourWith("Part_Name", "includes", "RES"));
+    const SearchResult fromA = a.all(fourWith("Part_Name", "includes", "CAP"));
+    EXPECT_TRUE(a.dialogs.shown().empty());
+    EXPECT_TRUE(b.dialogs.shown().empty());
+    EXPECT_FALSE(fromA.failed || fromB.failed);
+    EXPECT_EQ(a.names(fromA), list({"cap-100n", "CAP-10U"}));
+    EXPECT_EQ(b.names(fromB), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_EQ(foundText(fromB.count()), QStringLiteral("Found 3 matches"));
     // Each seat's AllTables holds its own rows; the shared table is untouched.
     const auto count = [](EngineDb& db) {
         auto q = db.query(QStringLiteral("SELECT count(*) FROM AllTables"));
         return q && q->next() ? q->value(0).toInt() : -1;
     };
-    EXPECT_EQ(count(a.p.state.EngineeringDb), 2);
-    EXPECT_EQ(count(b.p.state.EngineeringDb), 3);
+    EXPECT_EQ(count(a.db), 2);
+    EXPECT_EQ(count(b.db), 3);
     EXPECT_EQ(count(other), 1);
+}
+
+TEST(SearchCore, AllLibrariesCopiesTheListedFieldsLibraryByLibrary)
+{
+    Core f;
+    const SearchResult r = f.all(fourWith("Symbol", ">=", "C"));
+    ASSERT_FALSE(r.failed);
+    EXPECT_TRUE(r.emptied);
+    EXPECT_TRUE(r.allTablesUsed);
+    EXPECT_EQ(r.rows.table, QStringLiteral("AllTables"));
+    EXPECT_EQ(f.names(r), list({"cap-100n", "CAP-10U", "", "RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_EQ(f.column(r, "Comp"), list({"C0603", "C1206", "R0603", "R0805", "R0603", "R0603"}));
+    EXPECT_EQ(f.column(r, "Cost1"), list({"0.02", "0.5", "", "10", "25", "2.5"}));
+    EXPECT_EQ(f.column(r, "Value"), list({"", "", "", "10k", "", "4k7"}));
+    // StemName, Info and InfoType are not copied.
+    EXPECT_EQ(f.column(r, "StemName"), list({"", "", "", "", "", ""}));
+    EXPECT_EQ(f.column(r, "Info"), list({"", "", "", "", "", ""}));
+    EXPECT_TRUE(f.db.hasPrivateTable(QStringLiteral("AllTables")));
+
+    // No rows: nothing to show, and AllTables goes.
+    const SearchResult none = f.all(fourWith("Part_Name", "includes", "zzz"));
+    EXPECT_FALSE(none.failed);
+    EXPECT_EQ(none.count(), 0);
+    EXPECT_EQ(foundText(none.count()), QStringLiteral("No matching records"));
+    EXPECT_FALSE(f.db.hasTable(QStringLiteral("AllTables")));
+
+    // A bad operator fails before anything is copied; a library without a criterion's field fails the copy,
+    // and the rows of the libraries before it stay.
+    const SearchResult bad = f.all(fourWith("Part_Name", "<>", "x"));
+    EXPECT_TRUE(bad.failed);
+    EXPECT_FALSE(bad.allTablesUsed);
+    const SearchResult noField = f.all(fourWith("Case Size", "includes", ""));
+    EXPECT_TRUE(noField.failed);
+    EXPECT_TRUE(noField.allTablesUsed);
+    auto q = f.db.query(QStringLiteral("SELECT count(*) FROM AllTables"));
+    ASSERT_TRUE(q && q->next());
+    EXPECT_EQ(q->value(0).toInt(), 0);  // Capacitors, first, has no such field
+    EXPECT_TRUE(f.dialogs.shown().empty());
+}
+
+TEST(SearchCore, WithoutAssociationsNothingIsEmptiedAndEverySearchFails)
+{
+    Core f(false);
+    const SearchResult one = f.one(QStringLiteral("Resistors"), "Part_Name", "includes", QString());
+    EXPECT_FALSE(one.emptied);
+    EXPECT_TRUE(one.failed);
+    const SearchResult all = f.all(fourWith("Part_Name", "includes", ""));
+    EXPECT_FALSE(all.emptied);
+    EXPECT_TRUE(all.failed);
+    EXPECT_FALSE(all.allTablesUsed);
+    EXPECT_FALSE(f.db.hasTable(QStringLiteral("AllTables")));
+}
+
+TEST(SearchCore, TheResultHoldsItsLibraryOnlyWhenItHasRows)
+{
+    Core f;
+    SearchResult found = f.one(QStringLiteral("Resistors"), "Part_Name", "includes", QStringLiteral("RES"));
+    EXPECT_TRUE(found.hold.holds());
+    SearchResult none = f.one(QStringLiteral("Capacitors"), "Part_Name", "includes", QStringLiteral("zzz"));
+    EXPECT_FALSE(none.hold.holds());
+    EXPECT_FALSE(f.db.dropTable(QStringLiteral("Resistors")));
+    EXPECT_TRUE(f.db.dropTable(QStringLiteral("Capacitors")));
+    found.hold.release();
+    EXPECT_TRUE(f.db.dropTable(QStringLiteral("Resistors")));
+}
+
+TEST(SearchCore, TheLibraryToLink)
+{
+    const QStringList two = {QStringLiteral("A"), QStringLiteral("B")};
+    const QStringList one = {QStringLiteral("A")};
+    struct Case {
+        QStringList listed;
+        QString chosen;
+        bool all;
+        QString linked;
+    } cases[] = {
+        {two, QStringLiteral("A"), false, QStringLiteral("A")},
+        {two, QString(), false, QStringLiteral("B")},  // none chosen: the second
+        {two, QStringLiteral("A"), true, QStringLiteral("B")},
+        {one, QString(), true, QStringLiteral("A")},    // only one listed: that one
+        {one, QStringLiteral("A"), true, QStringLiteral("A")},
+        {{}, QString(), true, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(libraryToLink(c.listed, c.chosen, c.all), c.linked) << c.listed.join(',').toStdString() << c.all;
+}
+
+TEST(PartSearch, AReconnectEmptiesAGridOfAllLibrariesAndKeepsALibrarysRows)
+{
+    Fixture f;
+    QTest::mouseClick(f.s->btnSearchAllLibraries, Qt::LeftButton);
+    ASSERT_EQ(f.names(), list({"cap-100n", "CAP-10U", "RES-10K", "RES-1K", "RES-4K7"}));
+    // A new connection has no AllTables of this seat: its rows cannot be read any more.
+    ConnectDatabase(*f.s);
+    EXPECT_EQ(f.s->DBGrid->model()->rowCount(), 0);
+    f.choose(QStringLiteral("Resistors"));
+    ConnectDatabase(*f.s);
+    EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
 }
 
 TEST(SelectedPart, ReadsTheCurrentRowAndRefusesAnEmptyGrid)
