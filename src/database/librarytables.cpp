@@ -68,17 +68,12 @@ QString rowIdName(const QStringList& fields)
 void ConnectDatabase(Selector& s)
 {
     AppState& st = s.state();
-    if (!st.EngineeringDb.open(st.DatabasePath)) {
+    if (!reopenKeepingResults(s, [&] { return st.EngineeringDb.open(st.DatabasePath); })) {
         s.dialogs().message(QStringLiteral("Could not connect to Engineering database"),
                             QStringLiteral("File Access Error"), MessageIcon::Critical);
         st.DatabaseReady = false;
         return;
     }
-    // The rows of an all-libraries search lived in the previous connection's own AllTables, which this one
-    // does not have: the grid has nothing left to read them from.
-    RecordsetModel& grid = searchResults(s);
-    if (!grid.table().isEmpty() && !st.EngineeringDb.hasTable(grid.table()))
-        grid.clear();
     QList<TableDef> tables;
     if (st.EngineeringDb.tables(&tables) && tables.size() > 1) {
         // Filling the list chooses no library.

@@ -3,6 +3,8 @@
 #include "database/librarytables.h"
 #include "database/recordsetmodel.h"
 #include "platform/dialogs.h"
+#include "platform/enginestatement.h"
+#include "platform/transactionguard.h"
 #include "shell/controls.h"
 #include "shell/selector.h"
 #include "shell/statuspanels.h"
@@ -422,6 +424,68 @@ bool selectedPartRead(Selector& s)
     else
         ReadSelectedPart(s);
     return !s.state().SelectedPartName.isEmpty();
+}
+
+bool reopenKeepingResults(Selector& s, const std::function<bool()>& reopen)
+{
+    EngineDb& db = s.state().EngineeringDb;
+    RecordsetModel& grid = searchResults(s);
+    const QString table = grid.table();
+    const QStringList fields = grid.fieldNames();
+    const bool carry = grid.rowCount() > 0 && db.isOpen() && db.hasPrivateTable(table);
+    std::vector<QVariantList> rows;
+    if (carry) {
+        QStringList columns{rowIdName(fields)};
+        for (const QString& f : fields)
+            columns << EngineDb::quoteIdentifier(f);
+        EngineStatement read;
+        bool ok = read.prepare(db, QStringLiteral("SELECT %1 FROM temp.%2").arg(columns.join(u", "),
+                                                                               EngineDb::quoteIdentifier(table)));
+        while (ok) {
+            const EngineStatement::Step step = read.step();
+            if (step != EngineStatement::Step::Row) {
+                ok = step == EngineStatement::Step::Done;
+                break;
+            }
+            QVariantList row;
+            for (int c = 0; c < columns.size(); ++c)
+                row << read.columnValue(c);
+            rows.push_back(std::move(row));
+        }
+        if (!ok)
+            rows.clear();
+    }
+    if (!reopen())
+        return false;
+    if (rows.empty()) {
+        // Nothing to take over: a grid whose table the new connection lacks has nothing left to read.
+        if (!table.isEmpty() && !db.hasTable(table))
+            grid.clear();
+        return true;
+    }
+
+    createLibraryTable(db, s.dialogs(), table, true);
+    QStringList columns{rowIdName(fields)}, marks{QStringLiteral("?")};
+    for (const QString& f : fields) {
+        columns << EngineDb::quoteIdentifier(f);
+        marks << QStringLiteral("?");
+    }
+    TransactionGuard guard(db, TransactionGuard::OnExit::Rollback);
+    EngineStatement insert;
+    bool ok = guard.begun()
+              && insert.prepare(db, QStringLiteral("INSERT INTO temp.%1 (%2) VALUES (%3)")
+                                        .arg(EngineDb::quoteIdentifier(table), columns.join(u", "), marks.join(u", ")));
+    for (size_t r = 0; ok && r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c)
+            insert.bindValue(c + 1, rows[r][c]);
+        ok = insert.run();
+    }
+    ok = ok && guard.commit();
+    if (!ok || !grid.refresh())
+        grid.clear();
+    else if (grid.rowCount() > 0)
+        s.DBGrid->setCurrentIndex(grid.index(0, 0));
+    return true;
 }
 
 void DeletePart(Selector& s)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace hexlet {
@@ -86,6 +87,11 @@ void ReadSelectedPart(Selector& s);
 bool selectedPartRead(Selector& s);
 // Deletes the part SelectedPartName from the library chosen in PartType, after asking, and searches again.
 void DeletePart(Selector& s);
+
+// Opens the database anew through `reopen` (false when that fails, and nothing changed). The rows of an
+// all-libraries search live in this seat's own AllTables, which goes with the old connection: the grid's rows
+// are taken over into the new connection's AllTables under the same row ids, so the grid goes on showing them.
+bool reopenKeepingResults(Selector& s, const std::function<bool()>& reopen);
 
 // The model behind DBGrid: the rows found, shown in the grid's seventeen columns.
 RecordsetModel& searchResults(Selector& s);

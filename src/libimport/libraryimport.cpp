@@ -1,6 +1,7 @@
 #include "libimport/libraryimport.h"
 
 #include "database/librarytables.h"
+#include "database/partsearch.h"
 #include "libimport/librarylines.h"
 #include "libimport/libraryreader.h"
 #include "libimport/librarystore.h"
@@ -189,7 +190,7 @@ void ImportNewLibrary(Selector& s)
     ValidateTableName(st.LibraryTableName, true, s.dialogs());
 
     EngineDb& db = st.EngineeringDb;
-    if (!db.open(st.DatabasePath)) {
+    if (!reopenKeepingResults(s, [&] { return db.open(st.DatabasePath); })) {
         fail(QStringLiteral("Could not connect to Engineering database"), QStringLiteral("File Access Error"));
         return;
     }

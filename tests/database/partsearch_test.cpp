@@ -584,14 +584,27 @@ TEST(SearchCore, TheLibraryToLink)
         EXPECT_EQ(libraryToLink(c.listed, c.chosen, c.all), c.linked) << c.listed.join(',').toStdString() << c.all;
 }
 
-TEST(PartSearch, AReconnectEmptiesAGridOfAllLibrariesAndKeepsALibrarysRows)
+TEST(PartSearch, AReconnectKeepsTheRowsTheGridShows)
 {
     Fixture f;
     QTest::mouseClick(f.s->btnSearchAllLibraries, Qt::LeftButton);
-    ASSERT_EQ(f.names(), list({"cap-100n", "CAP-10U", "RES-10K", "RES-1K", "RES-4K7"}));
-    // A new connection has no AllTables of this seat: its rows cannot be read any more.
+    const QStringList found = list({"cap-100n", "CAP-10U", "RES-10K", "RES-1K", "RES-4K7"});
+    ASSERT_EQ(f.names(), found);
+    // As after "Add new" library table: this seat's AllTables goes with the old connection, its rows do not.
     ConnectDatabase(*f.s);
-    EXPECT_EQ(f.s->DBGrid->model()->rowCount(), 0);
+    EXPECT_EQ(f.names(), found);
+    EXPECT_EQ(f.column("Value"), list({"", "", "10k", "", "4k7"}));
+    f.s->DBGrid->setCurrentIndex(f.s->DBGrid->model()->index(3, 0));
+    ReadSelectedPart(*f.s);
+    EXPECT_EQ(f.p.state.SelectedPartName, QStringLiteral("RES-1K"));
+    EXPECT_TRUE(f.p.state.EngineeringDb.hasPrivateTable(QStringLiteral("AllTables")));
+    // The next all-libraries search starts afresh.
+    f.criterion(0, QStringLiteral("Part_Name"), QStringLiteral("includes"), QStringLiteral("CAP"));
+    QTest::mouseClick(f.s->btnSearchAllLibraries, Qt::LeftButton);
+    EXPECT_EQ(f.names(), list({"cap-100n", "CAP-10U"}));
+
+    // A library's rows are read from the library itself, on the new connection as on the old.
+    f.s->Field[0]->clear();
     f.choose(QStringLiteral("Resistors"));
     ConnectDatabase(*f.s);
     EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
