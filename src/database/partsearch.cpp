@@ -488,46 +488,51 @@ bool reopenKeepingResults(Selector& s, const std::function<bool()>& reopen)
     return true;
 }
 
+PartDeletion deletePart(EngineDb& db, Dialogs& dialogs, const QString& library, const QString& partName)
+{
+    const QString table = EngineDb::quoteIdentifier(library);
+    // The record goes by its row id, under a name that none of the table's fields shadows.
+    const std::optional<TableDef> def = db.table(library);
+    const QString rowId = rowIdName(def ? def->fieldNames() : QStringList());
+    std::optional<QSqlQuery> q =
+        db.query(QStringLiteral("SELECT %1 FROM %2 WHERE Part_Name = ? COLLATE NOCASE").arg(rowId, table),
+                 {partName});
+    if (!q)
+        return PartDeletion::Failed;
+    const std::optional<qint64> first = q->next() ? std::optional<qint64>(q->value(0).toLongLong()) : std::nullopt;
+    q->finish();
+    q.reset();
+    if (dialogs.message(QStringLiteral("Confirm deletion of ") + partName, QStringLiteral("Confirm Delete"),
+                        MessageIcon::None, MessageButtons::YesNo)
+        != Answer::Yes)
+        return PartDeletion::Declined;
+    std::optional<QSqlQuery> deleted;
+    if (!first || !(deleted = db.query(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, rowId), {*first}))
+        || deleted->numRowsAffected() != 1)
+        return PartDeletion::Failed;
+    return PartDeletion::Deleted;
+}
+
 void DeletePart(Selector& s)
 {
     AppState& st = s.state();
-    EngineDb& db = st.EngineeringDb;
     if (!libraryChosen(s)) {
         s.dialogs().message(QStringLiteral("An error occurred attempting to delete the part"),
                             QStringLiteral("Processing Error"), MessageIcon::Information);
         return;
     }
     st.LibraryTableName = Selector::chosenText(s.PartType);
-    const auto unable = [&] {
+    switch (deletePart(st.EngineeringDb, s.dialogs(), st.LibraryTableName, st.SelectedPartName)) {
+    case PartDeletion::Declined:
+        return;
+    case PartDeletion::Failed:
         s.dialogs().message(QStringLiteral("Unable to delete record"), QStringLiteral("Access Error"),
                             MessageIcon::Critical);
-    };
-    const QString table = EngineDb::quoteIdentifier(st.LibraryTableName);
-    // The record goes by its row id, under a name that none of the table's fields shadows.
-    const std::optional<TableDef> def = db.table(st.LibraryTableName);
-    const QString rowId = rowIdName(def ? def->fieldNames() : QStringList());
-    std::optional<QSqlQuery> q =
-        db.query(QStringLiteral("SELECT %1 FROM %2 WHERE Part_Name = ? COLLATE NOCASE").arg(rowId, table),
-                 {st.SelectedPartName});
-    if (!q) {
-        unable();
+        return;
+    case PartDeletion::Deleted:
+        SearchParts(s, false);
         return;
     }
-    const std::optional<qint64> first = q->next() ? std::optional<qint64>(q->value(0).toLongLong()) : std::nullopt;
-    q->finish();
-    q.reset();
-    if (s.dialogs().message(QStringLiteral("Confirm deletion of ") + st.SelectedPartName,
-                            QStringLiteral("Confirm Delete"), MessageIcon::None, MessageButtons::YesNo)
-        != Answer::Yes)
-        return;
-    std::optional<QSqlQuery> deleted;
-    if (!first || !(deleted = db.query(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, rowId), {*first}))
-        || deleted->numRowsAffected() != 1) {
-        unable();
-        return;
-    }
-    deleted.reset();
-    SearchParts(s, false);
 }
 
 void connectSearchPanel(Selector& s)

@@ -71,6 +71,13 @@ std::optional<SelectedPart> readGridPart(const RecordsetModel& grid, int row);
 // listed, or the only one when only one is listed (empty with none).
 QString libraryToLink(const QStringList& listed, const QString& chosen, bool allLibraries);
 
+// What deleting a part came to.
+enum class PartDeletion { Declined, Deleted, Failed };
+// Deletes the first record of `library` whose Part_Name is `partName` (ignoring case, taken as it stands), once
+// the user has said Yes to "Confirm deletion of ..." through `dialogs`. Failed when the records cannot be read
+// (nothing asked) or, after Yes, there is no such record or it cannot be deleted.
+PartDeletion deletePart(EngineDb& db, Dialogs& dialogs, const QString& library, const QString& partName);
+
 // Searches the library LibraryTableName (false) or every library of PartType (true) and shows the rows in DBGrid.
 void SearchParts(Selector& s, bool allLibraries);
 // Makes the chosen library (or, for all libraries, the second one listed) current and searches it.

@@ -639,6 +639,31 @@ TEST(SelectedPart, ReadsTheCurrentRowAndRefusesAnEmptyGrid)
     EXPECT_EQ(st.NewComponentRef, QStringLiteral("1"));
 }
 
+TEST(SelectedPartCore, ReadsTheRowAfreshByItsRowId)
+{
+    Core f;
+    RecordsetModel grid;
+    grid.show(f.db, f.one(QStringLiteral("Capacitors"), "Part_Name", "includes", {}).rows);
+    ASSERT_EQ(grid.rowCount(), 3);
+    const std::optional<SelectedPart> part = readGridPart(grid, 1);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->name, QStringLiteral("CAP-10U"));
+    EXPECT_EQ(part->comp, QStringLiteral("C1206"));
+    EXPECT_EQ(part->compAlternate, QString());  // NULL reads as empty
+    EXPECT_EQ(part->symbol, QStringLiteral("CAP"));
+    EXPECT_EQ(part->symbolAlternate, QString());
+    EXPECT_EQ(part->stemName, QStringLiteral("C"));
+    // Another seat changes one row and deletes another after the grid showed them.
+    EngineDb other;
+    ASSERT_TRUE(other.open(f.path));
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE Capacitors SET Comp = 'C0402' WHERE Part_Name = 'CAP-10U'")));
+    ASSERT_TRUE(other.exec(QStringLiteral("DELETE FROM Capacitors WHERE Part_Name = 'CAP-NODESC'")));
+    EXPECT_EQ(readGridPart(grid, 1)->comp, QStringLiteral("C0402"));
+    EXPECT_FALSE(readGridPart(grid, 2));
+    EXPECT_FALSE(readGridPart(grid, 3));
+    EXPECT_FALSE(readGridPart(grid, -1));
+}
+
 namespace {
 
 // A double click as the window system delivers it: press and release, then the double click and its release.
@@ -682,31 +707,51 @@ TEST(SelectedPart, DoubleClickOnTheGridRunsMoreInformation)
     EXPECT_EQ(w->infPartName->text(), QStringLiteral("CAP-10U"));
 }
 
-TEST(DeletePart, DeletesExactlyTheNamedPartAfterAsking)
+TEST(DeleteCore, DeletesExactlyTheNamedPartAfterAsking)
 {
-    for (const char* name : {"O'NEIL", "R*", "R?", "R#", "RES-1K"}) {
-        Fixture f;
-        EngineDb& db = f.p.state.EngineeringDb;
+    for (const char* name : {"O'NEIL", "R*", "R?", "R#", "RES-1K", "res-1k"}) {
+        Core f;
         for (const char* other : {"O'NEIL", "R*", "R?", "R#", "R1", "RA", "R2"})
             if (QString::fromLatin1(other) != QLatin1String(name))
-                addPart(db, QStringLiteral("Resistors"), {{"Part_Name", other}, {"Description", "d"}});
-        addPart(db, QStringLiteral("Resistors"), {{"Part_Name", name}, {"Description", "target"}});
-        f.choose(QStringLiteral("Resistors"));
-        const QStringList before = f.names();
-        const int row = int(before.indexOf(QString::fromLatin1(name)));
-        f.s->DBGrid->setCurrentIndex(f.s->DBGrid->model()->index(row, 0));
-        f.p.dialogs.answerMessage(Answer::Yes);
-        QTest::mouseClick(f.s->DeletePartButton, Qt::LeftButton);
-        ASSERT_EQ(f.p.dialogs.shown().size(), 1u) << name;
-        EXPECT_EQ(f.p.dialogs.shown()[0].text, QStringLiteral("Confirm deletion of ") + QString::fromLatin1(name));
-        EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Confirm Delete"));
-        EXPECT_EQ(f.p.dialogs.shown()[0].buttons, MessageButtons::YesNo);
-        EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::None);
+                addPart(f.db, QStringLiteral("Resistors"), {{"Part_Name", other}, {"Description", "d"}});
+        if (QString::fromLatin1(name).compare(QLatin1String("RES-1K"), Qt::CaseInsensitive) != 0)
+            addPart(f.db, QStringLiteral("Resistors"), {{"Part_Name", name}, {"Description", "target"}});
+        const auto stored = [&] { return f.names(f.one(QStringLiteral("Resistors"), "Part_Name", "includes", {})); };
+        const QStringList before = stored();
+        f.dialogs.answerMessage(Answer::Yes);
+        EXPECT_EQ(deletePart(f.db, f.dialogs, QStringLiteral("Resistors"), QString::fromLatin1(name)),
+                  PartDeletion::Deleted)
+            << name;
+        ASSERT_EQ(f.dialogs.shown().size(), 1u) << name;
+        EXPECT_EQ(f.dialogs.shown()[0].text, QStringLiteral("Confirm deletion of ") + QString::fromLatin1(name));
+        EXPECT_EQ(f.dialogs.shown()[0].title, QStringLiteral("Confirm Delete"));
+        EXPECT_EQ(f.dialogs.shown()[0].buttons, MessageButtons::YesNo);
+        EXPECT_EQ(f.dialogs.shown()[0].icon, MessageIcon::None);
         QStringList expected = before;
-        expected.removeAt(row);
-        EXPECT_EQ(f.names(), expected) << name;  // searched again: the grid shows the library without it
-        EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("Resistors"));
+        // Only the one record goes; the name is compared ignoring case, with no pattern meaning.
+        for (int i = 0; i < expected.size(); ++i)
+            if (expected[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+                expected.removeAt(i);
+                break;
+            }
+        EXPECT_EQ(stored(), expected) << name;
     }
+}
+
+TEST(DeleteCore, NoDeletesNothingAndAMissingPartOrTableFails)
+{
+    Core f;
+    f.dialogs.answerMessage(Answer::No);
+    EXPECT_EQ(deletePart(f.db, f.dialogs, QStringLiteral("Resistors"), QStringLiteral("RES-1K")), PartDeletion::Declined);
+    // Asked, then refused: the name is not in that library.
+    f.dialogs.answerMessage(Answer::Yes);
+    EXPECT_EQ(deletePart(f.db, f.dialogs, QStringLiteral("Capacitors"), QStringLiteral("RES-1K")), PartDeletion::Failed);
+    EXPECT_EQ(f.dialogs.shown().size(), 2u);
+    // No such table: nothing is asked.
+    EXPECT_EQ(deletePart(f.db, f.dialogs, QStringLiteral("Nowhere"), QStringLiteral("RES-1K")), PartDeletion::Failed);
+    EXPECT_EQ(f.dialogs.shown().size(), 2u);
+    EXPECT_EQ(f.names(f.one(QStringLiteral("Resistors"), "Part_Name", "includes", {})),
+              list({"RES-10K", "RES-1K", "RES-4K7"}));
 }
 
 TEST(DeletePart, NoKeepsEverythingAndAMissingOrDuplicatedPartIsHandled)
@@ -741,20 +786,17 @@ TEST(DeletePart, NoKeepsEverythingAndAMissingOrDuplicatedPartIsHandled)
     EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("Capacitors"));
 }
 
-TEST(DeletePart, AnAttributeNamedRowIdDoesNotChangeWhichRecordGoes)
+TEST(DeleteCore, AnAttributeNamedRowIdDoesNotChangeWhichRecordGoes)
 {
-    Fixture f;
-    EngineDb& db = f.p.state.EngineeringDb;
+    Core f;
+    EngineDb& db = f.db;
     const QString res = QStringLiteral("Resistors");
     // Every record holds the same value in a user field named like the engine's row id.
     ASSERT_TRUE(db.addField(res, {QStringLiteral("RowID"), FieldType::Text}));
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Resistors SET \"RowID\" = '7'")));
-    f.choose(res);
-    ASSERT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
-    f.p.dialogs.answerMessage(Answer::Yes);
-    QTest::mouseClick(f.s->DeletePartButton, Qt::LeftButton);
-    EXPECT_EQ(f.p.dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Confirm deletion of RES-10K")});
-    EXPECT_EQ(f.names(), list({"RES-1K", "RES-4K7"}));
+    f.dialogs.answerMessage(Answer::Yes);
+    EXPECT_EQ(deletePart(db, f.dialogs, res, QStringLiteral("RES-10K")), PartDeletion::Deleted);
+    EXPECT_EQ(f.names(f.one(res, "Part_Name", "includes", {})), list({"RES-1K", "RES-4K7"}));
     auto q = db.query(QStringLiteral("SELECT count(*) FROM Resistors"));
     ASSERT_TRUE(q && q->next());
     EXPECT_EQ(q->value(0).toInt(), 3) << "only the one record is deleted";
