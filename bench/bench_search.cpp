@@ -14,7 +14,8 @@
 // find the same keys in the same order and the same values on the first page.
 //
 // grid-mb is the growth of the resident memory when the grid, on screen, shows a result of 100,000 rows;
-// grid-back-mb what stays of it once the result is replaced by an empty one.
+// grid-back-mb what stays of it once the result is replaced by an empty one. Given the argument "all", the
+// benchmark runs only the all-libraries case.
 
 #include "app/program.h"
 #include "benchsupport.h"
@@ -287,6 +288,8 @@ void singleLibrary(Selector& s, sqlite3* h, const char* library, const char* suf
     const double oneFloor = bestOf(kRuns, [&] { floor = floorRead(h, oneSql, {}, library); });
     same("search-one", programRead(s), floor);
     printRatio((QByteArray("search-one") + suffix).constData(), one, oneFloor);
+    std::fprintf(stderr, "search-one%s finds %zu rows: %.2f ms, floor %.2f ms\n", suffix, floor.keys.size(), one * 1e3,
+                 oneFloor * 1e3);
 
     s.chkComplexSearch->setChecked(true);
     criterion(s, 0, "Part_Name", "1");
@@ -303,6 +306,8 @@ void singleLibrary(Selector& s, sqlite3* h, const char* library, const char* suf
     const double fourFloor = bestOf(kRuns, [&] { floor = floorRead(h, fourSql, {}, library); });
     same("search-four", programRead(s), floor);
     printRatio((QByteArray("search-four") + suffix).constData(), four, fourFloor);
+    std::fprintf(stderr, "search-four%s finds %zu rows: %.2f ms, floor %.2f ms\n", suffix, floor.keys.size(),
+                 four * 1e3, fourFloor * 1e3);
     for (int i = 0; i < 4; ++i)
         criterion(s, i, kGridFields[0], "");
     s.chkComplexSearch->setChecked(false);
@@ -328,12 +333,8 @@ int main(int argc, char** argv)
     if (!allOnly) {
         Program p(bigPath, dir.path());
         Selector& s = *p.s;
-        sqlite3* h = openFloor(bigPath);
-        singleLibrary(s, h, "BIG", "");
-        singleLibrary(s, h, "MID", "-10k");
-        sqlite3_close(h);
-
-        // The grid on screen showing every part of the big library, then an empty result.
+        // First, before any other search: the grid on screen showing every part of the big library, then an
+        // empty result.
         s.resize(px(7500), px(6000));
         s.show();
         s.bringToFront(s.fraSelector);
@@ -358,6 +359,11 @@ int main(int argc, char** argv)
         std::printf("grid-mb %.1f\n", shown - before);
         std::printf("grid-back-mb %.1f\n", after - before);
         std::fflush(stdout);
+
+        sqlite3* h = openFloor(bigPath);
+        singleLibrary(s, h, "BIG", "");
+        singleLibrary(s, h, "MID", "-10k");
+        sqlite3_close(h);
     }
 
     {
