@@ -21,6 +21,9 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <optional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace hexlet {
 
@@ -124,12 +127,39 @@ bool gridCanBeEmptied(const EngineDb& db)
     return selectKeys(db, {kAssociations, QStringLiteral("'Part_Name' LIKE 'daftnothing'")}).has_value();
 }
 
+// The view's row header keeps the room it took for the most rows it ever showed, whatever it shows later (Qt
+// keeps a list's capacity when it is emptied): after a large result, a fresh header of the same settings lets that
+// memory go.
+constexpr int kRowsWorthAFreshHeader = 20000;
+
+void freshRowHeader(QTableView* view)
+{
+    const QHeaderView* old = view->verticalHeader();
+    auto* header = new QHeaderView(Qt::Vertical, view);
+    header->setObjectName(old->objectName());
+    header->setDefaultSectionSize(old->defaultSectionSize());
+    header->setMinimumSectionSize(old->minimumSectionSize());
+    header->setDefaultAlignment(old->defaultAlignment());
+    header->setHighlightSections(old->highlightSections());
+    header->setSectionsClickable(old->sectionsClickable());
+    header->setHidden(old->isHidden());
+    view->setVerticalHeader(header);
+}
+
 // Empties the grid and shows `result` in it and on the status bar, or the Selection Error message.
 void showResult(Selector& s, SearchResult result)
 {
     RecordsetModel& grid = searchResults(s);
     if (result.emptied) {
+        const bool wasLarge = grid.rowCount() > kRowsWorthAFreshHeader;
         grid.clear();
+        if (wasLarge) {
+            freshRowHeader(s.DBGrid);
+#ifdef __GLIBC__
+            // The allocator keeps what a large result freed for later use; give it back to the system.
+            malloc_trim(0);
+#endif
+        }
         s.DBGrid->setCurrentIndex({});
     }
     if (result.failed) {

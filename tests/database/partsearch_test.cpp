@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -609,6 +610,25 @@ TEST(PartSearch, AReconnectKeepsTheRowsTheGridShows)
     ConnectDatabase(*f.s);
     EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
     EXPECT_TRUE(f.p.dialogs.shown().empty());
+}
+
+TEST(PartSearch, AfterALargeResultTheGridKeepsItsRowHeader)
+{
+    Fixture f;
+    EngineDb& db = f.p.state.EngineeringDb;
+    ASSERT_TRUE(db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                       "INSERT INTO Capacitors (Part_Name) SELECT printf('C%05d', i) FROM n")));
+    const int rowHeight = f.s->DBGrid->verticalHeader()->defaultSectionSize();
+    const bool hidden = f.s->DBGrid->verticalHeader()->isHidden();
+    f.choose(QStringLiteral("Capacitors"));
+    ASSERT_EQ(f.s->DBGrid->model()->rowCount(), 20004);
+    f.choose(QStringLiteral("Resistors"));
+    QHeaderView* after = f.s->DBGrid->verticalHeader();
+    EXPECT_EQ(after->defaultSectionSize(), rowHeight);
+    EXPECT_EQ(after->count(), 3);
+    EXPECT_EQ(after->isHidden(), hidden);
+    EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_EQ(f.s->DBGrid->currentIndex().row(), 0);
 }
 
 TEST(SelectedPart, ReadsTheCurrentRowAndRefusesAnEmptyGrid)
