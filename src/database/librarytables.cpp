@@ -1,5 +1,6 @@
 #include "database/librarytables.h"
 
+#include "database/partsearch.h"
 #include "database/recordsetmodel.h"
 #include "platform/dialogs.h"
 #include "shell/selector.h"
@@ -67,7 +68,7 @@ QString rowIdName(const QStringList& fields)
 void ConnectDatabase(Selector& s)
 {
     AppState& st = s.state();
-    if (!st.EngineeringDb.open(st.DatabasePath)) {
+    if (!reopenKeepingResults(s, [&] { return st.EngineeringDb.open(st.DatabasePath); })) {
         s.dialogs().message(QStringLiteral("Could not connect to Engineering database"),
                             QStringLiteral("File Access Error"), MessageIcon::Critical);
         st.DatabaseReady = false;
@@ -116,6 +117,14 @@ void RefreshTableList(Selector& s)
     }
 }
 
+const TableDef* findTable(const QList<TableDef>& tables, const QString& name)
+{
+    for (const TableDef& t : tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
 void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, bool quiet, TableScope scope)
 {
     QList<TableDef> tables;
@@ -125,14 +134,11 @@ void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, boo
         return;
     }
     // A private table is looked for among this seat's own tables only: it may take the name of a shared one.
-    for (const TableDef& t : tables) {
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0
-            && (scope == TableScope::Shared || db.hasPrivateTable(name))) {
-            if (!quiet)
-                dialogs.message(QStringLiteral("Table already exists"), QStringLiteral("Table Name Error"),
-                                MessageIcon::Information);
-            return;
-        }
+    if (findTable(tables, name) && (scope == TableScope::Shared || db.hasPrivateTable(name))) {
+        if (!quiet)
+            dialogs.message(QStringLiteral("Table already exists"), QStringLiteral("Table Name Error"),
+                            MessageIcon::Information);
+        return;
     }
     TableDef def{name, standardLibraryFields()};
     if (name.compare(QLatin1String("AllTables"), Qt::CaseInsensitive) == 0)
@@ -170,7 +176,7 @@ void ShowAssociationsPanel(Selector& s)
                         {QStringLiteral("Comp_Alternate"), QStringLiteral("Alt")},
                         {QStringLiteral("Associate_Part_Name"), QStringLiteral("Associate Part")},
                         {QStringLiteral("Quantity"), QStringLiteral("Qty")}});
-    if (!model->open(st.EngineeringDb.connection(), QStringLiteral("SELECT * FROM Associations;"))) {
+    if (!model->open(st.EngineeringDb, {QStringLiteral("Associations")})) {
         delete model;
         s.dialogs().message(QStringLiteral("Error retrieving Associations from the Engineering Database"),
                             QStringLiteral("Database Access Error"), MessageIcon::Critical);
@@ -186,7 +192,7 @@ void ShowAssociationsPanel(Selector& s)
 void RefreshAssocGrid(Selector& s)
 {
     if (auto* model = qobject_cast<RecordsetModel*>(s.AssocGrid->model()))
-        model->refresh(s.state().EngineeringDb.connection());
+        model->refresh();
 }
 
 }  // namespace hexlet
