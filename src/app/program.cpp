@@ -8,26 +8,32 @@
 #include "database/partsearch.h"
 #include "libimport/libraryimport.h"
 #include "partslist/assocpanel.h"
+#include "partslist/partslistpanel.h"
 
 #include <QApplication>
 #include <QFont>
 
 namespace hexlet {
 
-void wireSelector(Selector& s)
+ProgramParts wireSelector(Selector& s)
 {
     s.hooks.ConnectDatabase = [&s] { ConnectDatabase(s); };
     s.hooks.RefreshTableList = [&s] { RefreshTableList(s); };
     s.hooks.ReadSelectedPart = [&s] { ReadSelectedPart(s); };
     connectSearchPanel(s);
-    connectPartInfo(s);
-    new LibraryMaintenance(s);  // a child of the window
+    auto* partInfo = new PartInfoWindow(s);  // children of the window
+    connectPartInfo(*partInfo);
+    auto* maintenance = new LibraryMaintenance(s);
     wireLibraryImport(s);
     wireCadstarControls(s);
     auto* variants = new VariantPanel(s);  // a child of the window
     s.hooks.SetVariantTableHeaders = [variants] { variants->SetVariantTableHeaders(); };
+    // The Parts List panel's controls and handlers; "Create Parts List" runs the Parts List writer once it is
+    // wired here (panel->CreateBOM). ConnectToCadstar still finds btnLoadDesignData by its name to reset its
+    // caption.
+    new PartsListPanel(s);  // a child of the window
     auto* associations = new AssocPanel(  // a child of the window
-        s, [&s] { ShowPartInfo(s, false); },
+        s, [partInfo] { ShowPartInfo(*partInfo, false); },
         [&s] {
             ConnectToCadstar(s);
             const CadstarState& c = cadstarState(s);
@@ -41,6 +47,7 @@ void wireSelector(Selector& s)
     s.hooks.ListAssocParts = [associations](const QString& field, const QString& text) {
         associations->ListAssocParts(field, text);
     };
+    return {*maintenance, *partInfo, *associations};
 }
 
 void applyProgramFont()

@@ -5,8 +5,19 @@
 
 namespace hexlet {
 
-// Connects the main window's hooks to the subsystems that serve them.
-void wireSelector(Selector& s);
+class AssocPanel;
+class LibraryMaintenance;
+class PartInfoWindow;
+
+// The shared objects the wiring makes, each a child of the main window, handed to what uses them.
+struct ProgramParts {
+    LibraryMaintenance& maintenance;
+    PartInfoWindow& partInfo;
+    AssocPanel& associations;
+};
+
+// Connects the main window's hooks to the subsystems that serve them, making the objects they share.
+ProgramParts wireSelector(Selector& s);
 // The font the control places are laid out for.
 void applyProgramFont();
 

@@ -1,5 +1,6 @@
 #include "database/librarytables.h"
 
+#include "database/partsearch.h"
 #include "platform/dialogs.h"
 #include "shell/selector.h"
 
@@ -65,7 +66,7 @@ QString rowIdName(const QStringList& fields)
 void ConnectDatabase(Selector& s)
 {
     AppState& st = s.state();
-    if (!st.EngineeringDb.open(st.DatabasePath)) {
+    if (!reopenKeepingResults(s, [&] { return st.EngineeringDb.open(st.DatabasePath); })) {
         s.dialogs().message(QStringLiteral("Could not connect to Engineering database"),
                             QStringLiteral("File Access Error"), MessageIcon::Critical);
         st.DatabaseReady = false;
@@ -114,34 +115,42 @@ void RefreshTableList(Selector& s)
     }
 }
 
-void CreateLibraryTable(Selector& s, const QString& name, bool quiet)
+const TableDef* findTable(const QList<TableDef>& tables, const QString& name)
 {
-    AppState& st = s.state();
+    for (const TableDef& t : tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, bool quiet, TableScope scope)
+{
     QList<TableDef> tables;
-    if (!st.EngineeringDb.tables(&tables)) {
-        s.dialogs().message(QStringLiteral("Error accessing the Engineering Database"),
-                            QStringLiteral("Database Access Error"), MessageIcon::Critical);
+    if (!db.tables(&tables)) {
+        dialogs.message(QStringLiteral("Error accessing the Engineering Database"),
+                        QStringLiteral("Database Access Error"), MessageIcon::Critical);
         return;
     }
-    // The all-libraries table is this seat's own: a shared table of that name does not count.
-    const bool allTables = name.compare(QLatin1String("AllTables"), Qt::CaseInsensitive) == 0;
-    for (const TableDef& t : tables) {
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0 && (!allTables || st.EngineeringDb.hasPrivateTable(name))) {
-            if (!quiet)
-                s.dialogs().message(QStringLiteral("Table already exists"), QStringLiteral("Table Name Error"),
-                                    MessageIcon::Information);
-            return;
-        }
+    // A private table is looked for among this seat's own tables only: it may take the name of a shared one.
+    if (findTable(tables, name) && (scope == TableScope::Shared || db.hasPrivateTable(name))) {
+        if (!quiet)
+            dialogs.message(QStringLiteral("Table already exists"), QStringLiteral("Table Name Error"),
+                            MessageIcon::Information);
+        return;
     }
     TableDef def{name, standardLibraryFields()};
-    if (allTables)
+    if (name.compare(QLatin1String("AllTables"), Qt::CaseInsensitive) == 0)
         def.fields.append({QStringLiteral("Value"), FieldType::Text});
-    if (name.isEmpty()
-        || !st.EngineeringDb.createTable(def, nullptr, allTables ? TableScope::Private : TableScope::Shared)) {
-        s.dialogs().message(QStringLiteral("Unable to create new library\n\nPlease ensure you have entered a\n"
-                                           "valid name for the new library"),
-                            QStringLiteral("Database Modification Error"), MessageIcon::Critical);
+    if (name.isEmpty() || !db.createTable(def, nullptr, scope)) {
+        dialogs.message(QStringLiteral("Unable to create new library\n\nPlease ensure you have entered a\n"
+                                       "valid name for the new library"),
+                        QStringLiteral("Database Modification Error"), MessageIcon::Critical);
     }
+}
+
+void CreateLibraryTable(Selector& s, const QString& name, bool quiet, TableScope scope)
+{
+    createLibraryTable(s.state().EngineeringDb, s.dialogs(), name, quiet, scope);
 }
 
 }  // namespace hexlet

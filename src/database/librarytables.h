@@ -7,6 +7,7 @@
 
 namespace hexlet {
 
+class Dialogs;
 class Selector;
 
 // Working tables of the program, which are not libraries.
@@ -21,8 +22,16 @@ inline constexpr int kFirstAttributeField = 16;
 // A name for the row id that no field of a table with these fields shadows; "rowid" when all of them are shadowed.
 QString rowIdName(const QStringList& fields);
 
+// The table named `name` among `tables`, ignoring case, as the engine looks names up; nullptr when none is.
+const TableDef* findTable(const QList<TableDef>& tables, const QString& name);
+
 void ConnectDatabase(Selector& s);
 void RefreshTableList(Selector& s);
-void CreateLibraryTable(Selector& s, const QString& name, bool quiet);
+// Creates the library table `name` (with Value as a seventeenth field when it is AllTables), or reports why it
+// cannot ("Table already exists" unless `quiet`). "Add new" makes a shared table; the all-libraries search makes
+// its AllTables private to this seat, where a shared table of the name does not count.
+void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, bool quiet,
+                        TableScope scope = TableScope::Shared);
+void CreateLibraryTable(Selector& s, const QString& name, bool quiet, TableScope scope = TableScope::Shared);
 
 }  // namespace hexlet

@@ -61,7 +61,7 @@ std::optional<LibraryParts> assocPartsList(const EngineDb& db, const QString& li
     return list;
 }
 
-QString selectSql(const TableRows& rows, bool withRowId)
+QString selectSql(const RowSelection& rows, bool withRowId)
 {
     QString sql = (withRowId ? QStringLiteral("SELECT *, rowid FROM ") : QStringLiteral("SELECT * FROM ")) +
                   EngineDb::quoteIdentifier(rows.table);
@@ -72,7 +72,7 @@ QString selectSql(const TableRows& rows, bool withRowId)
     return sql;
 }
 
-TableRows associationRows() { return {QString::fromLatin1(kAssociationsTable), {}, {}, QStringLiteral("rowid")}; }
+RowSelection associationRows() { return RowSelection(QString::fromLatin1(kAssociationsTable)); }
 
 bool addAssociation(EngineDb& db, const NewAssociation& a, Dialogs& dialogs)
 {

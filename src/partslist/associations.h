@@ -3,6 +3,7 @@
 // and the parts of a library the Associations panel picks them from. The procedures take the values the panel's
 // controls held and the database, and show their messages through Dialogs.
 
+#include "database/recordsetmodel.h"
 #include "platform/enginedb.h"
 
 #include <QString>
@@ -19,18 +20,9 @@ inline constexpr char kAssociationsTable[] = "Associations";
 // The fields of the Associations table, in order.
 QStringList associationFields();
 
-// Which rows of one table a grid shows: "SELECT * FROM table [WHERE where] ORDER BY orderBy", with `values` bound
-// to the "?" of `where` in turn.
-struct TableRows {
-    QString table;    // as the catalogue names it
-    QString where;    // empty for every row
-    QVariantList values;
-    QString orderBy;
-};
-
 // The parts of a library for the Associations panel's parts grid.
 struct LibraryParts {
-    TableRows rows;
+    RowSelection rows;
     // Set when no search narrowed the rows: the library's fields in order, for the search-field list.
     std::optional<QStringList> fields;
 };
@@ -41,10 +33,10 @@ struct LibraryParts {
 // library's own fields, ignoring case) is not there; nothing is shown.
 std::optional<LibraryParts> assocPartsList(const EngineDb& db, const QString& library, const QString& field,
                                             const QString& text);
-// The SQL text of `rows`; with `withRowId`, each row's row id follows its fields as "rowid".
-QString selectSql(const TableRows& rows, bool withRowId = false);
+// The SQL text of `rows`: every field, and with `withRowId` each row's row id after them as "rowid".
+QString selectSql(const RowSelection& rows, bool withRowId = false);
 // Every row of the Associations table, in the order it was stored.
-TableRows associationRows();
+RowSelection associationRows();
 
 // A new association as the panel's boxes hold it.
 struct NewAssociation {

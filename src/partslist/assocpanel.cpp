@@ -198,8 +198,7 @@ void AssocPanel::ShowAssociationsPanel()
             if (isLibraryTable(t, Qt::CaseSensitive))
                 s_.AssocLibList->addItem(t.name);
     }
-    // The row id comes with each row, so that a deletion removes the row the user chose.
-    if (!AssocData->open(st.EngineeringDb.connection(), selectSql(associationRows(), true))) {
+    if (!AssocData->open(st.EngineeringDb, associationRows())) {
         s_.dialogs().message(QStringLiteral("Error retrieving Associations from the Engineering Database"),
                              QStringLiteral("Database Access Error"), MessageIcon::Critical);
         return;
@@ -214,7 +213,7 @@ void AssocPanel::RefreshAssocGrid()
     if (!assocBound_)
         return;
     const int row = s_.AssocGrid->currentIndex().row();
-    AssocData->refresh(s_.state().EngineeringDb.connection());
+    AssocData->refresh();
     keepCurrentRow(s_.AssocGrid, row);
 }
 
@@ -233,7 +232,7 @@ void AssocPanel::ListAssocParts(const QString& field, const QString& text)
         SearchAssocField->addItems(*list->fields);
         SearchAssocField->setEditText(QStringLiteral("Part_Name"));
     }
-    if (!AssocParts->open(st.EngineeringDb.connection(), selectSql(list->rows), list->rows.values)) {
+    if (!AssocParts->open(st.EngineeringDb, list->rows)) {
         selectionFailed(s_.dialogs());
         return;
     }
@@ -280,7 +279,7 @@ void AssocPanel::AddAssociation()
         ShowAssociationsPanel();
         return;
     }
-    AssocData->refresh(s_.state().EngineeringDb.connection());
+    AssocData->refresh();
     // The new row is the last one stored.
     keepCurrentRow(s_.AssocGrid, AssocData->rowCount() - 1);
 }
@@ -288,16 +287,16 @@ void AssocPanel::AddAssociation()
 void AssocPanel::DeleteAssociation()
 {
     std::optional<ChosenAssociation> chosen;
+    // The row the user chose, by its row id.
     const QModelIndex current = s_.AssocGrid->currentIndex();
-    const QVariant rowId = AssocData->value(current.row(), QStringLiteral("rowid"));
-    if (current.isValid() && rowId.isValid()) {
-        const QVariant name = AssocData->value(current.row(), QStringLiteral("Part_Name"));
-        chosen = ChosenAssociation{rowId.toLongLong(), name.isNull() ? QString() : name.toString()};
+    const QVariant name = AssocData->value(current.row(), QStringLiteral("Part_Name"));
+    if (current.isValid() && name.isValid()) {
+        chosen = ChosenAssociation{AssocData->rowId(current.row()), name.isNull() ? QString() : name.toString()};
         s_.state().SelectedPartName = chosen->designPart;
     }
     if (!deleteAssociation(s_.state().EngineeringDb, chosen, s_.dialogs()))
         return;
-    AssocData->refresh(s_.state().EngineeringDb.connection());
+    AssocData->refresh();
     keepCurrentRow(s_.AssocGrid, current.row());
 }
 

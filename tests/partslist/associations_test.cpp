@@ -41,7 +41,7 @@ struct Store {
     }
 
     // The Part_Name of the rows `rows` selects, in order.
-    QStringList names(const TableRows& rows)
+    QStringList names(const RowSelection& rows)
     {
         QStringList out;
         std::optional<QSqlQuery> q = db.query(selectSql(rows), rows.values);

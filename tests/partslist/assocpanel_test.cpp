@@ -29,8 +29,7 @@ struct Panel : PartsFixture {
             addPart(QStringLiteral("Resistors"), {{QStringLiteral("Part_Name"), QString::fromLatin1(name)},
                                                   {QStringLiteral("Comp"), QStringLiteral("0805")}});
         addPart(QStringLiteral("Caps"), QStringLiteral("C1"));
-        panel = s->findChild<AssocPanel*>();
-        EXPECT_NE(panel, nullptr);
+        panel = &p.parts->associations;
         s->selectTab(Selector::TabAssociations);
         EXPECT_TRUE(p.dialogs.shown().empty());
     }
@@ -165,7 +164,7 @@ TEST(AssociationsPanel, CreateNewPartAddsThePartAndListsTheLibraryAgain)
     f.choose(f.s->AssocLibList, QStringLiteral("Resistors"));
     f.chooseRow(a.AssocPartsList, QStringLiteral("R1"));
     QTest::mouseClick(a.AddNewPart, Qt::LeftButton);
-    MoreInfo* w = MoreInfo::find(*f.s);
+    MoreInfo* w = f.p.parts->partInfo.loaded();
     ASSERT_TRUE(w && w->isVisible());
     EXPECT_TRUE(w->AddNewPartButton->isEnabled());
     EXPECT_EQ(w->infPartName->text(), QStringLiteral("R1"));  // the template

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace hexlet::test {
 
@@ -18,7 +19,7 @@ struct TestProgram : TestServices {
     {
         if (!selector) {
             selector = std::make_unique<Selector>(state, services());
-            wireSelector(*selector);
+            parts.emplace(wireSelector(*selector));
         }
         return *selector;
     }
@@ -38,6 +39,8 @@ struct TestProgram : TestServices {
     }
 
     std::unique_ptr<Selector> selector;
+    // What the wiring made: the library maintenance and the Part Information window.
+    std::optional<ProgramParts> parts;
 };
 
 }  // namespace hexlet::test
