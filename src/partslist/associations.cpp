@@ -61,17 +61,6 @@ std::optional<LibraryParts> assocPartsList(const EngineDb& db, const QString& li
     return list;
 }
 
-QString selectSql(const RowSelection& rows, bool withRowId)
-{
-    QString sql = (withRowId ? QStringLiteral("SELECT *, rowid FROM ") : QStringLiteral("SELECT * FROM ")) +
-                  EngineDb::quoteIdentifier(rows.table);
-    if (!rows.where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + rows.where;
-    if (!rows.orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + rows.orderBy;
-    return sql;
-}
-
 RowSelection associationRows() { return RowSelection(QString::fromLatin1(kAssociationsTable)); }
 
 bool addAssociation(EngineDb& db, const NewAssociation& a, Dialogs& dialogs)

@@ -33,8 +33,6 @@ struct LibraryParts {
 // library's own fields, ignoring case) is not there; nothing is shown.
 std::optional<LibraryParts> assocPartsList(const EngineDb& db, const QString& library, const QString& field,
                                             const QString& text);
-// The SQL text of `rows`: every field, and with `withRowId` each row's row id after them as "rowid".
-QString selectSql(const RowSelection& rows, bool withRowId = false);
 // Every row of the Associations table, in the order it was stored.
 RowSelection associationRows();
 

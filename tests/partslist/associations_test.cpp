@@ -40,14 +40,15 @@ struct Store {
                                      : QVariantList{QString::fromUtf8(name), QString::fromLatin1(comp), alternate}));
     }
 
-    // The Part_Name of the rows `rows` selects, in order.
+    // The Part_Name of the rows `rows` selects, in order, as the parts grid shows them.
     QStringList names(const RowSelection& rows)
     {
         QStringList out;
-        std::optional<QSqlQuery> q = db.query(selectSql(rows), rows.values);
-        EXPECT_TRUE(q.has_value());
-        while (q && q->next())
-            out << q->value(QStringLiteral("Part_Name")).toString();
+        RecordsetModel grid;
+        grid.setBoundFields({QStringLiteral("Part_Name")});
+        EXPECT_TRUE(grid.open(db, rows));
+        for (int r = 0; r < grid.rowCount(); ++r)
+            out << grid.value(r, QStringLiteral("Part_Name")).toString();
         return out;
     }
 
@@ -55,7 +56,7 @@ struct Store {
     QList<QPair<qint64, QStringList>> associations()
     {
         QList<QPair<qint64, QStringList>> out;
-        std::optional<QSqlQuery> q = db.query(selectSql(associationRows(), true));
+        std::optional<QSqlQuery> q = db.query(QStringLiteral("SELECT *, rowid FROM Associations ORDER BY rowid"));
         EXPECT_TRUE(q.has_value());
         while (q && q->next()) {
             QStringList row;
