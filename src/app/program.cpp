@@ -7,6 +7,7 @@
 #include "database/partinfo.h"
 #include "database/partsearch.h"
 #include "libimport/libraryimport.h"
+#include "partslist/assocpanel.h"
 #include "partslist/partslistpanel.h"
 
 #include <QApplication>
@@ -18,8 +19,6 @@ ProgramParts wireSelector(Selector& s)
 {
     s.hooks.ConnectDatabase = [&s] { ConnectDatabase(s); };
     s.hooks.RefreshTableList = [&s] { RefreshTableList(s); };
-    s.hooks.ShowAssociationsPanel = [&s] { ShowAssociationsPanel(s); };
-    s.hooks.RefreshAssocGrid = [&s] { RefreshAssocGrid(s); };
     s.hooks.ReadSelectedPart = [&s] { ReadSelectedPart(s); };
     connectSearchPanel(s);
     auto* partInfo = new PartInfoWindow(s);  // children of the window
@@ -33,7 +32,22 @@ ProgramParts wireSelector(Selector& s)
     // wired here (panel->CreateBOM). ConnectToCadstar still finds btnLoadDesignData by its name to reset its
     // caption.
     new PartsListPanel(s);  // a child of the window
-    return {*maintenance, *partInfo};
+    auto* associations = new AssocPanel(  // a child of the window
+        s, [partInfo] { ShowPartInfo(*partInfo, false); },
+        [&s] {
+            ConnectToCadstar(s);
+            const CadstarState& c = cadstarState(s);
+            ReportCadstar r{c.CadstarConnected, std::nullopt};
+            if (r.connected)
+                r.designName = c.CadstarDesign.Name();
+            return r;
+        });
+    s.hooks.ShowAssociationsPanel = [associations] { associations->ShowAssociationsPanel(); };
+    s.hooks.RefreshAssocGrid = [associations] { associations->RefreshAssocGrid(); };
+    s.hooks.ListAssocParts = [associations](const QString& field, const QString& text) {
+        associations->ListAssocParts(field, text);
+    };
+    return {*maintenance, *partInfo, *associations};
 }
 
 void applyProgramFont()

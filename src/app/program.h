@@ -5,6 +5,7 @@
 
 namespace hexlet {
 
+class AssocPanel;
 class LibraryMaintenance;
 class PartInfoWindow;
 
@@ -12,6 +13,7 @@ class PartInfoWindow;
 struct ProgramParts {
     LibraryMaintenance& maintenance;
     PartInfoWindow& partInfo;
+    AssocPanel& associations;
 };
 
 // Connects the main window's hooks to the subsystems that serve them, making the objects they share.

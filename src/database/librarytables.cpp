@@ -1,14 +1,12 @@
 #include "database/librarytables.h"
 
 #include "database/partsearch.h"
-#include "database/recordsetmodel.h"
 #include "platform/dialogs.h"
 #include "shell/selector.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <QTableView>
 
 namespace hexlet {
 
@@ -153,46 +151,6 @@ void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, boo
 void CreateLibraryTable(Selector& s, const QString& name, bool quiet, TableScope scope)
 {
     createLibraryTable(s.state().EngineeringDb, s.dialogs(), name, quiet, scope);
-}
-
-void ShowAssociationsPanel(Selector& s)
-{
-    AppState& st = s.state();
-    s.AssocLibList->clear();
-    QList<TableDef> tables;
-    if (!st.EngineeringDb.isOpen() || !st.EngineeringDb.tables(&tables)) {
-        s.dialogs().message(QStringLiteral("Error accessing the Engineering Database"),
-                            QStringLiteral("Database Access Error"), MessageIcon::Critical);
-        return;
-    }
-    for (const TableDef& t : tables)
-        if (isLibraryTable(t, Qt::CaseSensitive))
-            s.AssocLibList->addItem(t.name);
-
-    auto* model = new RecordsetModel(s.AssocGrid);
-    model->setObjectName(QStringLiteral("AssocData"));
-    model->setCaptions({{QStringLiteral("Part_Name"), QStringLiteral("Design Part")},
-                        {QStringLiteral("Comp"), QStringLiteral("Comp")},
-                        {QStringLiteral("Comp_Alternate"), QStringLiteral("Alt")},
-                        {QStringLiteral("Associate_Part_Name"), QStringLiteral("Associate Part")},
-                        {QStringLiteral("Quantity"), QStringLiteral("Qty")}});
-    if (!model->open(st.EngineeringDb, {QStringLiteral("Associations")})) {
-        delete model;
-        s.dialogs().message(QStringLiteral("Error retrieving Associations from the Engineering Database"),
-                            QStringLiteral("Database Access Error"), MessageIcon::Critical);
-        return;
-    }
-    QAbstractItemModel* old = s.AssocGrid->model();
-    s.AssocGrid->setModel(model);
-    s.AssocGrid->resizeColumnsToContents();
-    if (old && old->parent() == s.AssocGrid)
-        old->deleteLater();
-}
-
-void RefreshAssocGrid(Selector& s)
-{
-    if (auto* model = qobject_cast<RecordsetModel*>(s.AssocGrid->model()))
-        model->refresh();
 }
 
 }  // namespace hexlet

@@ -34,9 +34,4 @@ void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, boo
                         TableScope scope = TableScope::Shared);
 void CreateLibraryTable(Selector& s, const QString& name, bool quiet, TableScope scope = TableScope::Shared);
 
-// The Associations panel's part of the panel switch: its library list and the Associations table in its grid.
-void ShowAssociationsPanel(Selector& s);
-// Reads the Associations grid's rows again.
-void RefreshAssocGrid(Selector& s);
-
 }  // namespace hexlet
