@@ -7,6 +7,7 @@
 #include "database/partinfo.h"
 #include "database/partsearch.h"
 #include "libimport/libraryimport.h"
+#include "partslist/designloadhandler.h"
 #include "partslist/partslistpanel.h"
 
 #include <QApplication>
@@ -32,7 +33,8 @@ ProgramParts wireSelector(Selector& s)
     // The Parts List panel's controls and handlers; "Create Parts List" runs the Parts List writer once it is
     // wired here (panel->CreateBOM). ConnectToCadstar still finds btnLoadDesignData by its name to reset its
     // caption.
-    new PartsListPanel(s);  // a child of the window
+    auto* partsList = new PartsListPanel(s);  // a child of the window
+    s.hooks.LoadDesignData = [&s, partsList] { btnLoadDesignData_Click(s, *partsList); };
     return {*maintenance, *partInfo};
 }
 
