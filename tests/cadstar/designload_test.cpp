@@ -11,7 +11,10 @@
 #include "recordingprogress.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace hexlet;
@@ -691,6 +694,57 @@ TEST_F(CrossCheck, DifferentAttributesOfOnePartAskOnceOkGoesOnCancelEnds)
     EXPECT_EQ(names(), (QStringList{"R1", "R2", "R3"}));
     EXPECT_FALSE(panel.outputEnabled.has_value());
     EXPECT_EQ(panel.libraryUpdates, 0);
+}
+
+// The sample designs against the sample parts library, as the README's demo loads them.
+TEST_F(DesignLoad, TheSampleDesignsLoadAgainstTheSampleLibrary)
+{
+    const QDir samples(QDir::cleanPath(QStringLiteral(HEXLET_FIXTURES "/../../samples")));
+    const QString demo = dir.file(QStringLiteral("demo.mdb"));
+    QProcess make;
+    make.start(QStringLiteral(HEXLET_BUILD_DIR "/tools/hexlet-demodb"),
+               {demo, samples.filePath(QStringLiteral("library/hexdemo.lib"))});
+    ASSERT_TRUE(make.waitForFinished(60000));
+    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+    db.close();
+    ASSERT_TRUE(db.open(demo));
+    request.crossCheckParts = true;
+    request.updateAttributes = true;
+    request.libraries = QStringList{QStringLiteral("hexdemo")};
+
+    struct Case {
+        const char* file;
+        QList<Answer> answers;
+        QStringList titles;
+        int rows;
+    };
+    const Case cases[] = {
+        {"designs/demo-board.json",
+         {Answer::Yes, Answer::No, Answer::Ok},
+         {"No Part Name", "Part not found in database", "Replaced New Line Characters"},
+         13},
+        {"designs/demo-schematic.json",
+         {Answer::Yes, Answer::Yes, Answer::Ok},
+         {"No Part Name", "No Part Name", "Replaced New Line Characters"},
+         8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile f(samples.filePath(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ScriptedDialogs fresh;
+        dialogs = fresh;
+        for (Answer a : c.answers)
+            dialogs.answerMessage(a);
+        EXPECT_EQ(load(QJsonDocument::fromJson(f.readAll()).object()).end, LoadEnd::Completed);
+        EXPECT_EQ(titles(), c.titles);
+        EXPECT_EQ(names().size(), c.rows);
+        EXPECT_LE(panel.attribList.size(), 18);
+        EXPECT_EQ(panel.variantList, (QStringList{"Standard", "Economy"}));
+        EXPECT_EQ(panel.outputEnabled, true);
+        current.release();
+    }
+    EXPECT_EQ(cell("U1", "Part_Name").toString(), QStringLiteral("IC-LM358-SO8"));
 }
 
 TEST_F(DesignLoad, AHandlerDuringThePauseWritesThroughItsOwnGuard)
