@@ -454,6 +454,24 @@ TEST_F(DesignLoad, WithoutCadstarTheListsAreResetAndTheCaptionIsBack)
     EXPECT_FALSE(db.hasTable(QStringLiteral("DesignData")));
 }
 
+TEST_F(DesignLoad, ABOMDataAnotherSeatHoldsEndsTheLoadBeforeDesignDataIsTouched)
+{
+    ASSERT_TRUE(CreateBOMDataTable(db, dialogs, {}));
+    EngineDb other;
+    ASSERT_TRUE(other.open(db.path()));
+    const TableHold held = other.hold(QStringLiteral("BOMData"));
+    ASSERT_TRUE(held.holds());
+    db.setLockWaitMs(200);
+    dialogs.acceptAllMessages();
+    EXPECT_EQ(load(designOf({component("R1", "RES", 0, 0)})).end, LoadEnd::TableRefused);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("File Locking Error"));
+    EXPECT_EQ(panel.caption, QStringLiteral("Load Design data"));
+    EXPECT_EQ(progress.statuses, (QStringList{"Loading data ..", "Ready"}));
+    EXPECT_FALSE(progress.busy());
+    EXPECT_FALSE(db.hasTable(QStringLiteral("DesignData")));
+}
+
 TEST_F(DesignLoad, AnotherDesignTypeDoesNotLoad)
 {
     EXPECT_EQ(load(designOf({component("R1", "RES", 0, 0)}, 3)).end, LoadEnd::NotStarted);

@@ -196,6 +196,19 @@ TEST_F(LoadButton, ASwitchToThePartsListDuringTheLoadKeepsItsListsAndWithAutoLoa
     EXPECT_EQ(s.VariantList->count(), 0);
 }
 
+TEST_F(LoadButton, WithAutoLoadTheSwitchToThePartsListLoadsTheDesign)
+{
+    Selector::setCheckValue(s.chkAutoLoadDesign, 1);
+    TestCadstar cad(Via::InProcess, designOf(fourResistors()));
+    use(cad);
+    p.dialogs.answerMessage(Answer::No);  // the inconsistent-settings question
+    s.selectTab(Selector::TabSelector);
+    s.selectTab(Selector::TabPartsList);
+    EXPECT_EQ(designData(QStringLiteral("SELECT COUNT(*) FROM DesignData")).toInt(), 4);
+    EXPECT_EQ(entries(s.VariantList), (QStringList{"V1", "V2", "V3", "V4"}));
+    EXPECT_EQ(panel->btnLoadDesignData->text(), QStringLiteral("Load Design data"));
+}
+
 TEST_F(LoadButton, ClosingTheWindowDuringTheLoadStopsItWithoutABox)
 {
     TestCadstar cad(Via::InProcess, designOf(fourResistors()));
