@@ -8,6 +8,7 @@
 #include "database/partsearch.h"
 #include "libimport/libraryimport.h"
 #include "partslist/assocpanel.h"
+#include "partslist/designloadhandler.h"
 #include "partslist/partslistpanel.h"
 
 #include <QApplication>
@@ -31,7 +32,8 @@ ProgramParts wireSelector(Selector& s)
     // The Parts List panel's controls and handlers; "Create Parts List" runs the Parts List writer once it is
     // wired here (panel->CreateBOM). ConnectToCadstar still finds btnLoadDesignData by its name to reset its
     // caption.
-    new PartsListPanel(s);  // a child of the window
+    auto* partsList = new PartsListPanel(s);  // a child of the window
+    s.hooks.LoadDesignData = [&s, partsList] { btnLoadDesignData_Click(s, *partsList); };
     auto* associations = new AssocPanel(  // a child of the window
         s, [partInfo] { ShowPartInfo(*partInfo, false); },
         [&s] {

@@ -132,7 +132,8 @@ TEST(Standin, SampleDesignsHoldWhatTheDemoShows)
     EXPECT_EQ(DesignModel::windowTitleFor(sch->version), QStringLiteral("Zuken-Redac Cadstar"));
 
     const QStringList parts{"RES-10K-0805",  "RES-4K7-0805",  "RES-100R-0603", "CAP-100N-0603", "CAP-10U-1206",
-                            "IC-LM358-SO8",  "IC-NE555-DIP8", "CONN-HDR-2X5",  "LED-RED-0805",  "DIODE-1N4148-SOD80"};
+                            "IC-LM358-SO8",  "IC-NE555-DIP8", "CONN-HDR-2X5",  "LED-RED-0805",  "DIODE-1N4148-SOD80",
+                            "POT-10K-3362"};
     for (const DesignModel* m : {&*pcb, &*sch}) {
         QStringList library;
         for (const auto& p : m->library)
