@@ -5,10 +5,10 @@
 // Prints the time per call of both and `call ratio R` (walk / floor).
 
 #include "cadstar/automation.h"
-#include "cadstar/designmodel.h"
+#include "standin-model/designmodel.h"
 #include "cadstar/protocol.h"
 #include "cadstar/socketclient.h"
-#include "cadstar/standinserver.h"
+#include "standin-model/standinserver.h"
 
 #include <QCoreApplication>
 #include <QLocalServer>

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
-#include "cadstar/connection.h"
+#include "cadstar/cadstarcontrols.h"
+#include "cadstar/cadstarstate.h"
 #include "database/librarytables.h"
 #include "database/maintenance.h"
 #include "database/partinfo.h"
@@ -12,7 +13,7 @@
 
 namespace hexlet {
 
-void wireSelector(Selector& s)
+Wiring wireSelector(Selector& s)
 {
     s.hooks.ConnectDatabase = [&s] { ConnectDatabase(s); };
     s.hooks.RefreshTableList = [&s] { RefreshTableList(s); };
@@ -23,7 +24,10 @@ void wireSelector(Selector& s)
     connectPartInfo(s);
     new LibraryMaintenance(s);  // a child of the window
     wireLibraryImport(s);
-    wireCadstarControls(s);
+    // The subsystem that owns the design load's button sets cadstar->ResetLoadDesignCaption.
+    auto* cadstar = new CadstarState(&s);  // a child of the window
+    wireCadstarControls(s, *cadstar);
+    return Wiring{*cadstar};
 }
 
 void applyProgramFont()

@@ -5,8 +5,15 @@
 
 namespace hexlet {
 
+class CadstarState;
+
+// The shared objects the wiring makes and hands to what uses them; they live as long as the window.
+struct Wiring {
+    CadstarState& cadstar;
+};
+
 // Connects the main window's hooks to the subsystems that serve them.
-void wireSelector(Selector& s);
+Wiring wireSelector(Selector& s);
 // The font the control places are laid out for.
 void applyProgramFont();
 

@@ -3,7 +3,8 @@
 // over its socket.
 
 #include "cadstar/automation.h"
-#include "cadstar/designmodel.h"
+#include "standin-model/designmodel.h"
+#include "standin-model/inprocesscadstar.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 

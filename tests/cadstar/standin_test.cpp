@@ -1,6 +1,6 @@
 // The stand-in Cadstar program: the design files it refuses, one server per socket name, and the sample designs.
 
-#include "cadstar/designmodel.h"
+#include "standin-model/designmodel.h"
 #include "cadstar/socketclient.h"
 #include "cadstartesting.h"
 #include "qtprint.h"

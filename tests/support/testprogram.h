@@ -2,6 +2,7 @@
 // The whole program on a temporary program folder, with scripted dialogs and recorded launches.
 
 #include "app/program.h"
+#include "cadstar/cadstarstate.h"
 #include "shell/controlfile.h"
 #include "testservices.h"
 
@@ -18,9 +19,15 @@ struct TestProgram : TestServices {
     {
         if (!selector) {
             selector = std::make_unique<Selector>(state, services());
-            wireSelector(*selector);
+            cadstarState = &wireSelector(*selector).cadstar;
         }
         return *selector;
+    }
+    // The Cadstar state the wiring handed to the window's Cadstar operations.
+    CadstarState& cadstar()
+    {
+        window();
+        return *cadstarState;
     }
     // Builds the main window and runs its Load handler.
     Selector& start()
@@ -38,6 +45,7 @@ struct TestProgram : TestServices {
     }
 
     std::unique_ptr<Selector> selector;
+    CadstarState* cadstarState = nullptr;
 };
 
 }  // namespace hexlet::test

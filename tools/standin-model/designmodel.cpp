@@ -1,4 +1,4 @@
-#include "cadstar/designmodel.h"
+#include "standin-model/designmodel.h"
 
 #include <QDir>
 #include <QFile>
@@ -608,24 +608,6 @@ Reply DesignModel::answerAttributes(const Request& r, DesignComponent& c, quint3
     default:
         return Reply::failure();
     }
-}
-
-namespace {
-
-class InProcessChannel final : public Channel {
-public:
-    explicit InProcessChannel(std::shared_ptr<DesignModel> model) : model_(std::move(model)) {}
-    std::optional<Reply> call(const Request& request) override { return model_->dispatch(request); }
-
-private:
-    std::shared_ptr<DesignModel> model_;
-};
-
-}  // namespace
-
-Application inProcessCadstar(std::shared_ptr<DesignModel> model)
-{
-    return applicationOn(std::make_shared<InProcessChannel>(std::move(model)));
 }
 
 }  // namespace hexlet::cadstar

@@ -1,4 +1,4 @@
-#include "cadstar/standinserver.h"
+#include "standin-model/standinserver.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
