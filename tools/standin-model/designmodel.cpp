@@ -101,8 +101,12 @@ private:
     bool failed_ = false;
 };
 
-QJsonObject partJson(const DesignPart& p)
+// A part as the reader takes it back: an object, or its name alone when that is empty (a part given as "", which
+// the object form refuses).
+QJsonValue partJson(const DesignPart& p)
 {
+    if (p.name.isEmpty() && p.number.isEmpty() && p.description.isEmpty())
+        return QString();
     QJsonObject o{{QStringLiteral("name"), p.name}};
     if (!p.number.isEmpty())
         o.insert(QStringLiteral("number"), p.number);
