@@ -9,7 +9,10 @@
 #include "shell/statuspanels.h"
 #include "testprogram.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -197,6 +200,34 @@ TEST_P(AddToDesign, CadstarStoppingMidWayShowsTheMessageOfTheStepReached)
             EXPECT_EQ(last.title, last.text == kCommsError ? QStringLiteral("Communication Error")
                                                            : QStringLiteral("Brackwen Hexlet"));
             EXPECT_EQ(last.icon, MessageIcon::Information);
+        }
+    }
+}
+
+// The demo board's Cadstar library holds every sample part but the one it leaves out for the message.
+TEST(AddToDesign, OnTheDemoBoardEverySamplePartButOneIsPlaced)
+{
+    QFile f(QDir::cleanPath(QStringLiteral(HEXLET_FIXTURES "/../../samples/designs/demo-board.json")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject board = QJsonDocument::fromJson(f.readAll()).object();
+    for (const char* name : {"CAP-22P-0603", "TR-BC847-SOT23", "SW-TACT-6MM"}) {
+        SCOPED_TRACE(name);
+        TestCadstar cad(Via::InProcess, board);
+        ASSERT_TRUE(cad.running());
+        CadstarState state;
+        state.Attach = cad.attacher();
+        ScriptedDialogs dialogs;
+        dialogs.acceptAllMessages();
+        RecordingProgress progress;
+        const PartToAdd part{QString::fromLatin1(name), QStringLiteral("FP"), QString(), QStringLiteral("SYM"),
+                             QString(), QStringLiteral("X"), QStringLiteral("X1")};
+        AddPartToDesign(state, part, dialogs, progress);
+        if (QLatin1String(name) == QLatin1String("SW-TACT-6MM")) {
+            expectOneMessage(dialogs, kPartNotFound, QStringLiteral("Brackwen Hexlet"), MessageIcon::Information);
+            EXPECT_EQ(cad.record(), QStringList());
+        } else {
+            EXPECT_TRUE(dialogs.shown().empty());
+            EXPECT_EQ(cad.record(), selectionCommands("Zuken Cadstar", QStringLiteral("X1"), "%CIM"));
         }
     }
 }

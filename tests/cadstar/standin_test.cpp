@@ -134,13 +134,23 @@ TEST(Standin, SampleDesignsHoldWhatTheDemoShows)
     EXPECT_EQ(sch->type, 2);
     EXPECT_EQ(DesignModel::windowTitleFor(sch->version), QStringLiteral("Zuken-Redac Cadstar"));
 
-    const QStringList parts{"RES-10K-0805",  "RES-4K7-0805",  "RES-100R-0603", "CAP-100N-0603", "CAP-10U-1206",
-                            "IC-LM358-SO8",  "IC-NE555-DIP8", "CONN-HDR-2X5",  "LED-RED-0805",  "DIODE-1N4148-SOD80"};
+    // Cadstar's library holds every part of the sample parts library, but for one the PCB leaves out so that
+    // "Add to design" can show "Part not found in Cadstar library".
+    QStringList parts;
+    QFile lib(QDir::cleanPath(QStringLiteral(HEXLET_FIXTURES "/../../samples/library/hexdemo.lib")));
+    ASSERT_TRUE(lib.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : lib.readAll().split('\n'))
+        if (line.startsWith('.') && !line.startsWith(".END"))
+            parts << QString::fromUtf8(line.mid(1, line.indexOf(' ') - 1));
+    ASSERT_EQ(parts.size(), 36);
     for (const DesignModel* m : {&*pcb, &*sch}) {
         QStringList library;
         for (const auto& p : m->library)
             library << p.name;
-        EXPECT_EQ(library, parts);
+        QStringList expected = parts;
+        if (m == &*pcb)
+            expected.removeOne(QStringLiteral("SW-TACT-6MM"));
+        EXPECT_EQ(library, expected);
         // Every part used is one the library holds, and one component has none.
         int partless = 0;
         for (const DesignComponent& c : m->components) {
