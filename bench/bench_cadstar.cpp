@@ -10,9 +10,9 @@
 // Prints the time per call of both and `call ratio R` (walk / floor; target 2).
 
 #include "cadstar/automation.h"
-#include "standin-model/designmodel.h"
 #include "cadstar/protocol.h"
 #include "cadstar/socketclient.h"
+#include "standin-model/designmodel.h"
 #include "standin-model/standinserver.h"
 
 #include <QCoreApplication>
@@ -330,8 +330,8 @@ int main(int argc, char** argv)
     const double floorUs = floorBest * 1e6 / calls;
     std::fprintf(stderr, "design walk: %d components, %d calls (%.1f bytes a call there and back), %.2f us per call\n",
                 kComponents, calls, double(bytes) / calls, walkUs);
-    std::fprintf(stderr, "floor: the same %d bare requests and answers over a plain Unix-domain socket, %.2f us per call\n", calls,
-                floorUs);
+    std::fprintf(stderr, "floor: the same %d bare requests and answers over a plain Unix-domain socket, %.2f us per call\n",
+                 calls, floorUs);
     std::printf("call ratio %.2f\n", walkUs / floorUs);
     return 0;
 }

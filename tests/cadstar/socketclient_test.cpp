@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -193,6 +194,27 @@ TEST(SocketClient, AConnectionClosedHalfWayOrACadstarThatNeverAnswersFails)
         EXPECT_EQ(app.GetCurrentDesign(), std::nullopt);  // given up: fails at once
         EXPECT_LT(t.elapsed(), 2000);
     }
+}
+
+// A socket name may also be a full path, as for QLocalServer.
+TEST(SocketClient, AttachesToASocketGivenByItsFullPath)
+{
+    TestFolder dir;
+    dir.write(QStringLiteral("d.json"), QByteArray("{\"version\": \"4.2\", \"type\": 1}"));
+    const QString path = dir.file(QStringLiteral("cadstar.sock"));
+    QProcess standin;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HEXLET_CADSTAR_SOCKET"), path);
+    standin.setProcessEnvironment(env);
+    standin.start(QStringLiteral(HEXLET_CADSTAR_STANDIN), {dir.file(QStringLiteral("d.json"))});
+    ASSERT_TRUE(standin.waitForStarted());
+    ASSERT_TRUE(standin.waitForReadyRead(10000));
+    EXPECT_EQ(attachToCadstar(path).GetCadstarVersion(), QStringLiteral("4.2"));
+    // Nothing listens under a name that is too long for a socket, nor where no socket is.
+    EXPECT_TRUE(attachToCadstar(QString(200, QLatin1Char('x')), 300).isNothing());
+    EXPECT_TRUE(attachToCadstar(dir.file(QStringLiteral("none.sock")), 300).isNothing());
+    standin.kill();
+    standin.waitForFinished();
 }
 
 int connectRaw(const QString& name)
