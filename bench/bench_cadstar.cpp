@@ -40,7 +40,7 @@ using namespace hexlet::cadstar;
 namespace {
 
 constexpr int kComponents = 10000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 DesignModel benchDesign()
 {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -215,6 +216,25 @@ TEST(SocketClient, AttachesToASocketGivenByItsFullPath)
     EXPECT_TRUE(attachToCadstar(dir.file(QStringLiteral("none.sock")), 300).isNothing());
     standin.kill();
     standin.waitForFinished();
+}
+
+// A reply larger than the socket takes at once arrives whole, and the replies after it in order.
+TEST(StandinServer, AReplyLargerThanTheSocketTakesAtOnceArrivesWhole)
+{
+    QJsonObject design = testDesign();
+    QString title;
+    for (int i = 0; title.size() < 3'000'000; ++i)
+        title += QStringLiteral("line %1 of a long title Ä\r\n").arg(i);
+    title.chop(2);
+    design.insert(QStringLiteral("title"), title);
+    TestCadstar cad(Via::Socket, design);
+    ASSERT_TRUE(cad.running());
+    const std::optional<Design> d = cad.attach(5000).GetCurrentDesign();
+    ASSERT_TRUE(d);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(d->Title(), title);
+        EXPECT_EQ(d->GetType(), 1);
+    }
 }
 
 int connectRaw(const QString& name)

@@ -30,6 +30,7 @@ signals:
 
 private:
     void serve(QLocalSocket* socket);
+    void reply(QLocalSocket* socket, const QByteArray& out);
     void stop();
 
     DesignModel& model_;
