@@ -2,7 +2,7 @@
 # Installs what a fresh Debian machine lacks to build, test and run Hexlet.
 set -euo pipefail
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-          libsqlite3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xdg-utils
+          libsqlite3-dev sqlite3 libgtest-dev libgmock-dev googletest libbenchmark-dev xdg-utils
           fonts-liberation)
 missing=()
 for p in "${packages[@]}"; do

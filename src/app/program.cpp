@@ -2,18 +2,21 @@
 
 #include "cadstar/cadstarcontrols.h"
 #include "cadstar/cadstarstate.h"
+#include "cadstar/variantpanel.h"
 #include "database/librarytables.h"
 #include "database/maintenance.h"
 #include "database/partinfo.h"
 #include "database/partsearch.h"
 #include "libimport/libraryimport.h"
+#include "partslist/partslistpanel.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QPushButton>
 
 namespace hexlet {
 
-Wiring wireSelector(Selector& s)
+ProgramParts wireSelector(Selector& s)
 {
     s.hooks.ConnectDatabase = [&s] { ConnectDatabase(s); };
     s.hooks.RefreshTableList = [&s] { RefreshTableList(s); };
@@ -21,13 +24,21 @@ Wiring wireSelector(Selector& s)
     s.hooks.RefreshAssocGrid = [&s] { RefreshAssocGrid(s); };
     s.hooks.ReadSelectedPart = [&s] { ReadSelectedPart(s); };
     connectSearchPanel(s);
-    connectPartInfo(s);
-    new LibraryMaintenance(s);  // a child of the window
+    auto* partInfo = new PartInfoWindow(s);  // children of the window
+    connectPartInfo(*partInfo);
+    auto* maintenance = new LibraryMaintenance(s);
     wireLibraryImport(s);
-    // The subsystem that owns the design load's button sets cadstar->ResetLoadDesignCaption.
     auto* cadstar = new CadstarState(&s);  // a child of the window
     wireCadstarControls(s, *cadstar);
-    return Wiring{*cadstar};
+    auto* variants = new VariantPanel(s, *cadstar);  // a child of the window
+    s.hooks.SetVariantTableHeaders = [variants] { variants->SetVariantTableHeaders(); };
+    // The Parts List panel's controls and handlers; "Create Parts List" runs the Parts List writer once it is
+    // wired here (panel->CreateBOM).
+    auto* partsList = new PartsListPanel(s);  // a child of the window
+    cadstar->ResetLoadDesignCaption = [partsList] {
+        partsList->btnLoadDesignData->setText(QStringLiteral("Load Design data"));
+    };
+    return {*maintenance, *partInfo, *cadstar};
 }
 
 void applyProgramFont()

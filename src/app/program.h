@@ -6,14 +6,18 @@
 namespace hexlet {
 
 class CadstarState;
+class LibraryMaintenance;
+class PartInfoWindow;
 
-// The shared objects the wiring makes and hands to what uses them; they live as long as the window.
-struct Wiring {
+// The shared objects the wiring makes, each a child of the main window, handed to what uses them.
+struct ProgramParts {
+    LibraryMaintenance& maintenance;
+    PartInfoWindow& partInfo;
     CadstarState& cadstar;
 };
 
-// Connects the main window's hooks to the subsystems that serve them.
-Wiring wireSelector(Selector& s);
+// Connects the main window's hooks to the subsystems that serve them, making the objects they share.
+ProgramParts wireSelector(Selector& s);
 // The font the control places are laid out for.
 void applyProgramFont();
 

@@ -116,34 +116,37 @@ void RefreshTableList(Selector& s)
     }
 }
 
-void CreateLibraryTable(Selector& s, const QString& name, bool quiet)
+void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, bool quiet, TableScope scope)
 {
-    AppState& st = s.state();
     QList<TableDef> tables;
-    if (!st.EngineeringDb.tables(&tables)) {
-        s.dialogs().message(QStringLiteral("Error accessing the Engineering Database"),
-                            QStringLiteral("Database Access Error"), MessageIcon::Critical);
+    if (!db.tables(&tables)) {
+        dialogs.message(QStringLiteral("Error accessing the Engineering Database"),
+                        QStringLiteral("Database Access Error"), MessageIcon::Critical);
         return;
     }
-    // The all-libraries table is this seat's own: a shared table of that name does not count.
-    const bool allTables = name.compare(QLatin1String("AllTables"), Qt::CaseInsensitive) == 0;
+    // A private table is looked for among this seat's own tables only: it may take the name of a shared one.
     for (const TableDef& t : tables) {
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0 && (!allTables || st.EngineeringDb.hasPrivateTable(name))) {
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0
+            && (scope == TableScope::Shared || db.hasPrivateTable(name))) {
             if (!quiet)
-                s.dialogs().message(QStringLiteral("Table already exists"), QStringLiteral("Table Name Error"),
-                                    MessageIcon::Information);
+                dialogs.message(QStringLiteral("Table already exists"), QStringLiteral("Table Name Error"),
+                                MessageIcon::Information);
             return;
         }
     }
     TableDef def{name, standardLibraryFields()};
-    if (allTables)
+    if (name.compare(QLatin1String("AllTables"), Qt::CaseInsensitive) == 0)
         def.fields.append({QStringLiteral("Value"), FieldType::Text});
-    if (name.isEmpty()
-        || !st.EngineeringDb.createTable(def, nullptr, allTables ? TableScope::Private : TableScope::Shared)) {
-        s.dialogs().message(QStringLiteral("Unable to create new library\n\nPlease ensure you have entered a\n"
-                                           "valid name for the new library"),
-                            QStringLiteral("Database Modification Error"), MessageIcon::Critical);
+    if (name.isEmpty() || !db.createTable(def, nullptr, scope)) {
+        dialogs.message(QStringLiteral("Unable to create new library\n\nPlease ensure you have entered a\n"
+                                       "valid name for the new library"),
+                        QStringLiteral("Database Modification Error"), MessageIcon::Critical);
     }
+}
+
+void CreateLibraryTable(Selector& s, const QString& name, bool quiet, TableScope scope)
+{
+    createLibraryTable(s.state().EngineeringDb, s.dialogs(), name, quiet, scope);
 }
 
 void ShowAssociationsPanel(Selector& s)

@@ -7,6 +7,7 @@
 
 namespace hexlet {
 
+class Dialogs;
 class Selector;
 
 // Working tables of the program, which are not libraries.
@@ -23,7 +24,12 @@ QString rowIdName(const QStringList& fields);
 
 void ConnectDatabase(Selector& s);
 void RefreshTableList(Selector& s);
-void CreateLibraryTable(Selector& s, const QString& name, bool quiet);
+// Creates the library table `name` (with Value as a seventeenth field when it is AllTables), or reports why it
+// cannot ("Table already exists" unless `quiet`). "Add new" makes a shared table; the all-libraries search makes
+// its AllTables private to this seat, where a shared table of the name does not count.
+void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, bool quiet,
+                        TableScope scope = TableScope::Shared);
+void CreateLibraryTable(Selector& s, const QString& name, bool quiet, TableScope scope = TableScope::Shared);
 
 // The Associations panel's part of the panel switch: its library list and the Associations table in its grid.
 void ShowAssociationsPanel(Selector& s);

@@ -2,6 +2,8 @@
 
 #include "database/librarytables.h"
 #include "platform/dialogs.h"
+#include "platform/enginedb.h"
+#include "platform/progresssink.h"
 #include "platform/twips.h"
 #include "shell/controls.h"
 #include "shell/selector.h"
@@ -59,14 +61,8 @@ QString backupFileName(const QString& databasePath)
     return databasePath.left(std::max<qsizetype>(0, databasePath.size() - 3)) + QStringLiteral("mds");
 }
 
-LibraryMaintenance* LibraryMaintenance::of(Selector& s)
-{
-    return s.findChild<LibraryMaintenance*>(QStringLiteral("LibraryMaintenance"), Qt::FindDirectChildrenOnly);
-}
-
 LibraryMaintenance::LibraryMaintenance(Selector& s) : QObject(&s), s_(s)
 {
-    setObjectName(QStringLiteral("LibraryMaintenance"));
     QGroupBox* frame = s.Libraries;
     btnDeleteTable = button(frame, "btnDeleteTable", QStringLiteral("Delete library"),
                             QStringLiteral("Delete the selected Library table (you will be prompted to Confirm this "
@@ -94,8 +90,11 @@ LibraryMaintenance::LibraryMaintenance(Selector& s) : QObject(&s), s_(s)
         DeleteLibraryTable();
         ConnectDatabase(s_);
     });
-    // The user's choice of an entry lists its fields; refilling the list does not.
+    // The user's choice of an entry lists its fields. Whatever else sets the box's text (refilling the list when
+    // the panel is shown or a library was deleted, typing) makes the field list follow it, so that the field
+    // buttons never act on a table the list does not show.
     connect(s.TableListCombo, &QComboBox::activated, this, [this] { ListLibraryFields(); });
+    connect(s.TableListCombo, &QComboBox::currentTextChanged, this, [this] { followTableName(); });
     connect(btnCreateField, &QPushButton::clicked, this, [this] { AddNewField(); });
     connect(btnDeleteField, &QPushButton::clicked, this, [this] { DeleteField(); });
     connect(CompactDatabase, &QPushButton::clicked, this, [this] { CompactAndBackupDatabase(); });
@@ -138,96 +137,162 @@ void LibraryMaintenance::buildExternalDataSource()
 
 void LibraryMaintenance::AddNewTable()
 {
-    QString name = NewTableName->text();
-    ValidateTableName(name, true, s_.dialogs());
-    CreateLibraryTable(s_, name, false);
+    addLibraryTable(s_.state().EngineeringDb, s_.dialogs(), NewTableName->text());
     ConnectDatabase(s_);
 }
 
 void LibraryMaintenance::DeleteLibraryTable()
 {
-    const QString name = chosenEntry(s_.TableListCombo);
-    if (name.compare(Selector::chosenText(s_.PartType), Qt::CaseInsensitive) == 0) {
-        s_.dialogs().message(QStringLiteral("Cannot delete active table. Select another table\n"
-                                            "on the main form and then try again"),
-                             QStringLiteral("Error"), MessageIcon::Critical);
-        return;
-    }
-    if (name.isEmpty()) {
-        s_.dialogs().message(QStringLiteral("No Library name selected"), QStringLiteral("Library Selection Error"),
-                             MessageIcon::Information);
-        return;
-    }
-    const Answer answer =
-        s_.dialogs().message(QStringLiteral("Confirm deletion of database table '%1'\nand all of its contents").arg(name),
-                             QStringLiteral("Confirm Table Deletion"), MessageIcon::Exclamation, MessageButtons::YesNo);
-    // A table that this seat's search grid or another seat holds open is refused by the engine.
-    if (answer == Answer::Yes && !s_.state().EngineeringDb.dropTable(name)) {
-        s_.dialogs().message(QStringLiteral("File locking error, table can not be deleted. Please ensure all \n"
-                                            " users are logged off then restart the application and try again."),
-                             QStringLiteral("File Access Error"), MessageIcon::Critical);
-        return;
-    }
-    RefreshTableList(s_);
+    const DeleteTableResult result = deleteLibraryTable(s_.state().EngineeringDb, s_.dialogs(),
+                                                        chosenEntry(s_.TableListCombo),
+                                                        Selector::chosenText(s_.PartType));
+    if (result == DeleteTableResult::Declined || result == DeleteTableResult::Deleted)
+        RefreshTableList(s_);
 }
 
 void LibraryMaintenance::ListLibraryFields()
 {
-    lstFields->clear();
-    const std::optional<TableDef> table = s_.state().EngineeringDb.table(s_.TableListCombo->currentText());
-    if (!table) {
+    showFields(QString(), {});
+    const QString table = s_.TableListCombo->currentText();
+    const std::optional<QStringList> fields = libraryFields(s_.state().EngineeringDb, table);
+    if (!fields) {
         s_.dialogs().message(QStringLiteral("Could not refresh the list of fields in the selected library\n"
                                             "Please reselect"),
                              QStringLiteral("Error Accessing Field List"), MessageIcon::Information);
         return;
     }
-    for (int i = kFirstAttributeField; i < table->fields.size(); ++i)
-        lstFields->addItem(table->fields[i].name);
+    showFields(table, *fields);
+}
+
+void LibraryMaintenance::followTableName()
+{
+    const QString table = s_.TableListCombo->currentText();
+    const std::optional<QStringList> fields =
+        table.isEmpty() ? std::nullopt : libraryFields(s_.state().EngineeringDb, table);
+    if (fields)
+        showFields(table, *fields);
+    else
+        showFields(QString(), {});
+}
+
+void LibraryMaintenance::showFields(const QString& table, const QStringList& fields)
+{
+    lstFields->clear();
+    lstFields->addItems(fields);
+    listedTable_ = table;
 }
 
 void LibraryMaintenance::AddNewField()
 {
-    EngineDb& db = s_.state().EngineeringDb;
-    const QString tableName = s_.TableListCombo->currentText();
-    const QString fieldName = NewFieldName->text();
-    const std::optional<TableDef> table = db.table(tableName);
-    if (!table || (!fieldName.isEmpty() && !db.addField(table->name, {fieldName, FieldType::Text}))) {
-        s_.dialogs().message(
-            QStringLiteral("Sorry, the field name '%1' could not be added to the '%2' library\n"
-                           "Please check that the field name has not already been defined \n"
-                           "and that the library is not selected in the Selector panel")
-                .arg(fieldName, tableName),
-            QStringLiteral("Add Field Error"), MessageIcon::Information);
+    if (!addLibraryField(s_.state().EngineeringDb, s_.dialogs(), s_.TableListCombo->currentText(),
+                         NewFieldName->text()))
         return;
-    }
     NewFieldName->clear();
     ListLibraryFields();
 }
 
 void LibraryMaintenance::DeleteField()
 {
-    const QString field = Selector::chosenText(lstFields);
-    if (field.isEmpty() || !s_.state().EngineeringDb.dropField(s_.TableListCombo->currentText(), field)) {
-        s_.dialogs().message(QStringLiteral("Could not delete the specified field\n"
-                                            "Please ensure the table is not locked or being accessed by another user"),
-                             QStringLiteral("Delete Field Error"), MessageIcon::Information);
-        return;
-    }
-    ListLibraryFields();
+    const QString table = s_.TableListCombo->currentText();
+    // The chosen entry is a field of the listed table; should the box name another, nothing is dropped.
+    const bool listed = listedTable_.compare(table, Qt::CaseInsensitive) == 0;
+    const QString field = listed ? Selector::chosenText(lstFields) : QString();
+    if (deleteLibraryField(s_.state().EngineeringDb, s_.dialogs(), table, field))
+        ListLibraryFields();
 }
 
 void LibraryMaintenance::CompactAndBackupDatabase()
 {
-    if (s_.dialogs().message(QStringLiteral("Please ensure all users are logged off!"), QStringLiteral("Close Database"),
-                             MessageIcon::None, MessageButtons::OkCancel)
-        != Answer::Ok)
-        return;
     AppState& st = s_.state();
-    const QString database = st.DatabasePath;
-    const QString backup = backupFileName(database);
-    const int lockWait = st.EngineeringDb.lockWaitMs();
-    st.EngineeringDb.close();
+    if (hexlet::CompactAndBackupDatabase(st.EngineeringDb, s_.dialogs(), st.DatabasePath, s_.progress())
+        == CompactResult::Ended)
+        s_.close();
+}
 
+void addLibraryTable(EngineDb& db, Dialogs& dialogs, QString name)
+{
+    ValidateTableName(name, true, dialogs);
+    createLibraryTable(db, dialogs, name, false, TableScope::Shared);
+}
+
+DeleteTableResult deleteLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name,
+                                     const QString& activeLibrary)
+{
+    if (name.compare(activeLibrary, Qt::CaseInsensitive) == 0) {
+        dialogs.message(QStringLiteral("Cannot delete active table. Select another table\n"
+                                       "on the main form and then try again"),
+                        QStringLiteral("Error"), MessageIcon::Critical);
+        return DeleteTableResult::Refused;
+    }
+    if (name.isEmpty()) {
+        dialogs.message(QStringLiteral("No Library name selected"), QStringLiteral("Library Selection Error"),
+                        MessageIcon::Information);
+        return DeleteTableResult::Refused;
+    }
+    const Answer answer =
+        dialogs.message(QStringLiteral("Confirm deletion of database table '%1'\nand all of its contents").arg(name),
+                        QStringLiteral("Confirm Table Deletion"), MessageIcon::Exclamation, MessageButtons::YesNo);
+    if (answer != Answer::Yes)
+        return DeleteTableResult::Declined;
+    // A table that this seat's search grid or another seat holds open is refused by the engine.
+    if (!db.dropTable(name)) {
+        dialogs.message(QStringLiteral("File locking error, table can not be deleted. Please ensure all \n"
+                                       " users are logged off then restart the application and try again."),
+                        QStringLiteral("File Access Error"), MessageIcon::Critical);
+        return DeleteTableResult::Failed;
+    }
+    return DeleteTableResult::Deleted;
+}
+
+std::optional<QStringList> libraryFields(const EngineDb& db, const QString& table)
+{
+    const std::optional<TableDef> def = db.isOpen() ? db.table(table) : std::nullopt;
+    if (!def)
+        return std::nullopt;
+    QStringList fields;
+    for (int i = kFirstAttributeField; i < def->fields.size(); ++i)
+        fields << def->fields[i].name;
+    return fields;
+}
+
+bool addLibraryField(EngineDb& db, Dialogs& dialogs, const QString& tableName, const QString& fieldName)
+{
+    const std::optional<TableDef> table = db.isOpen() ? db.table(tableName) : std::nullopt;
+    if (!table || (!fieldName.isEmpty() && !db.addField(table->name, {fieldName, FieldType::Text}))) {
+        dialogs.message(QStringLiteral("Sorry, the field name '%1' could not be added to the '%2' library\n"
+                                       "Please check that the field name has not already been defined \n"
+                                       "and that the library is not selected in the Selector panel")
+                            .arg(fieldName, tableName),
+                        QStringLiteral("Add Field Error"), MessageIcon::Information);
+        return false;
+    }
+    return true;
+}
+
+bool deleteLibraryField(EngineDb& db, Dialogs& dialogs, const QString& table, const QString& field)
+{
+    if (field.isEmpty() || !db.dropField(table, field)) {
+        dialogs.message(QStringLiteral("Could not delete the specified field\n"
+                                       "Please ensure the table is not locked or being accessed by another user"),
+                        QStringLiteral("Delete Field Error"), MessageIcon::Information);
+        return false;
+    }
+    return true;
+}
+
+CompactResult CompactAndBackupDatabase(EngineDb& db, Dialogs& dialogs, const QString& databasePath,
+                                       ProgressSink& progress)
+{
+    if (dialogs.message(QStringLiteral("Please ensure all users are logged off!"), QStringLiteral("Close Database"),
+                        MessageIcon::None, MessageButtons::OkCancel)
+        != Answer::Ok)
+        return CompactResult::Cancelled;
+    const QString database = databasePath;
+    const QString backup = backupFileName(database);
+    const int lockWait = db.lockWaitMs();
+    db.close();
+
+    progress.setBusy(true);
     bool done = !QFile::exists(backup) || QFile::remove(backup);
     if (done) {
         // The compaction reads the database through a connection of its own, closed before the copy is put in
@@ -238,17 +303,18 @@ void LibraryMaintenance::CompactAndBackupDatabase()
         source.close();
     }
     done = done && replaceWithCopy(backup, database);
+    progress.setBusy(false);
     if (done)
-        s_.dialogs().message(QStringLiteral("The engineering database has been backed up to: \n%1\n\n"
-                                            "Please restart the program now")
-                                 .arg(backup),
-                             QStringLiteral("Compress and Backup Operation Complete"), MessageIcon::Information);
+        dialogs.message(QStringLiteral("The engineering database has been backed up to: \n%1\n\n"
+                                       "Please restart the program now")
+                            .arg(backup),
+                        QStringLiteral("Compress and Backup Operation Complete"), MessageIcon::Information);
     else
-        s_.dialogs().message(QStringLiteral("An error occurred attempting to compress and backup the database\n"
-                                            "Please check that you have write access permission to the file\n\n"
-                                            "Please restart the program now"),
-                             QStringLiteral("Could not complete operation"), MessageIcon::Information);
-    s_.close();
+        dialogs.message(QStringLiteral("An error occurred attempting to compress and backup the database\n"
+                                       "Please check that you have write access permission to the file\n\n"
+                                       "Please restart the program now"),
+                        QStringLiteral("Could not complete operation"), MessageIcon::Information);
+    return CompactResult::Ended;
 }
 
 }  // namespace hexlet

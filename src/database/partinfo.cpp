@@ -167,16 +167,19 @@ bool writePartEdits(EngineDb& db, const QString& table, qint64 rowId, const Part
     return true;
 }
 
-MoreInfo* MoreInfo::find(Selector& s)
+PartInfoWindow::PartInfoWindow(Selector& s) : QObject(&s), s_(s) {}
+
+MoreInfo* PartInfoWindow::loaded() const
 {
-    return s.findChild<MoreInfo*>(QStringLiteral("MoreInfo"), Qt::FindDirectChildrenOnly);
+    return window_ && !window_->isUnloading() ? window_.data() : nullptr;
 }
 
-MoreInfo& MoreInfo::load(Selector& s)
+MoreInfo& PartInfoWindow::load()
 {
-    if (MoreInfo* w = find(s))
+    if (MoreInfo* w = loaded())
         return *w;
-    return *new MoreInfo(s);
+    window_ = new MoreInfo(s_);
+    return *window_;
 }
 
 MoreInfo::MoreInfo(Selector& s)
@@ -378,8 +381,7 @@ void MoreInfo::unload()
     if (unloading_)
         return;
     unloading_ = true;
-    // A window being unloaded is no longer the one find() returns.
-    setObjectName(QString());
+    // A window being unloaded is no longer the loaded one: the next showing loads a new window.
     hide();
     deleteLater();
 }
@@ -560,9 +562,10 @@ void MoreInfo::OpenInfoSource()
                              QStringLiteral("Application Error"), MessageIcon::Information);
 }
 
-void ShowPartInfo(Selector& s, bool existingPart)
+void ShowPartInfo(PartInfoWindow& info, bool existingPart)
 {
-    if (MoreInfo* loaded = MoreInfo::find(s))
+    Selector& s = info.selector();
+    if (MoreInfo* loaded = info.loaded())
         loaded->AttributesEdited = false;
     const QString table = Selector::chosenText(existingPart ? s.PartType : s.AssocLibList);
     if (table.isEmpty()) {
@@ -575,7 +578,7 @@ void ShowPartInfo(Selector& s, bool existingPart)
                                 QStringLiteral("Selection Error"), MessageIcon::Information);
         return;
     }
-    MoreInfo& w = MoreInfo::load(s);
+    MoreInfo& w = info.load();
     w.show();
     w.raise();
     w.activateWindow();
@@ -624,22 +627,24 @@ void UpdatePartAndRefresh(MoreInfo& w)
         SearchParts(s, false);
 }
 
-void GetMoreInfoButton_Click(Selector& s)
+void GetMoreInfoButton_Click(PartInfoWindow& info)
 {
+    Selector& s = info.selector();
     if (s.hooks.ReadSelectedPart)
         s.hooks.ReadSelectedPart();
     else
         ReadSelectedPart(s);
     if (s.state().SelectedPartName.isEmpty())
         return;
-    MoreInfo& w = MoreInfo::load(s);
+    MoreInfo& w = info.load();
     w.move(s.pos() + QPoint(px(1000), px(1000)));
-    ShowPartInfo(s, true);
+    ShowPartInfo(info, true);
 }
 
-void connectPartInfo(Selector& s)
+void connectPartInfo(PartInfoWindow& info)
 {
-    QObject::connect(s.GetMoreInfoButton, &QPushButton::clicked, &s, [&s] { GetMoreInfoButton_Click(s); });
+    QObject::connect(info.selector().GetMoreInfoButton, &QPushButton::clicked, &info,
+                     [&info] { GetMoreInfoButton_Click(info); });
 }
 
 }  // namespace hexlet

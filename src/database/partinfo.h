@@ -64,14 +64,28 @@ struct PartEdits {
 bool writePartEdits(EngineDb& db, const QString& table, qint64 rowId, const PartEdits& edits, bool attributesEdited,
                     DbError* error = nullptr);
 
+class MoreInfo;
+
+// The Part Information window of the main window: loaded when first needed, unloaded by its close box or "Close"
+// and loaded anew the next time. Made once where the program is wired together and handed to what shows it.
+class PartInfoWindow : public QObject {
+    Q_OBJECT
+public:
+    explicit PartInfoWindow(Selector& s);
+    Selector& selector() { return s_; }
+    // The window while it is loaded, else nullptr.
+    MoreInfo* loaded() const;
+    // The window, loaded (not shown) when it was not.
+    MoreInfo& load();
+
+private:
+    Selector& s_;
+    QPointer<MoreInfo> window_;
+};
+
 class MoreInfo : public QWidget {
     Q_OBJECT
 public:
-    // The window when it is loaded, else nullptr.
-    static MoreInfo* find(Selector& s);
-    // The window, loaded (not shown) when it was not.
-    static MoreInfo& load(Selector& s);
-
     Selector& selector() { return s_; }
     const PartInfoRecordset& recordset() const { return recordset_; }
     // The edits the boxes and the attribute grid hold now.
@@ -119,12 +133,14 @@ public:
     void moveToRecord(int index);
     // Unloads the window: hidden, and deleted once control returns to the event loop.
     void unload();
+    bool isUnloading() const { return unloading_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class PartInfoWindow;
     explicit MoreInfo(Selector& s);
     void build();
     void showRecord();
@@ -142,12 +158,12 @@ private:
 };
 
 // The window's procedures, as the buttons and the other panels run them.
-void ShowPartInfo(Selector& s, bool existingPart);
+void ShowPartInfo(PartInfoWindow& info, bool existingPart);
 void UpdatePartInformation(MoreInfo& w, bool attributesEdited);
 void UpdatePartAndRefresh(MoreInfo& w);
 // The "More information" button: the selected part, shown in the window placed beside the main window.
-void GetMoreInfoButton_Click(Selector& s);
+void GetMoreInfoButton_Click(PartInfoWindow& info);
 // Connects the Selector panel's "More information" button.
-void connectPartInfo(Selector& s);
+void connectPartInfo(PartInfoWindow& info);
 
 }  // namespace hexlet

@@ -197,7 +197,7 @@ void searchAll(Selector& s)
     // AllTables is this seat's own table: other seats searching at the same time keep theirs.
     if (db.hasPrivateTable(kAllTables))
         db.dropTable(kAllTables);
-    CreateLibraryTable(s, kAllTables, true);
+    CreateLibraryTable(s, kAllTables, true, TableScope::Private);
 
     QStringList copied;
     for (const QString& f : copiedFields())

@@ -15,7 +15,14 @@ QStringList qtNameFilters(const QString& filter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.simplified());
+        QString description = parts[i].trimmed();
+        // "Database files (*.mdb)" shows its patterns already: they are shown once, as the dialog reads them.
+        if (description.endsWith(QLatin1Char(')'))) {
+            const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+            if (open >= 0)
+                description = description.left(open).trimmed();
+        }
+        out << QStringLiteral("%1 (%2)").arg(description, patterns.simplified());
     }
     if (out.isEmpty())
         out << QStringLiteral("All files (*)");
@@ -51,7 +58,9 @@ QString withExtension(QString name, const QString& ext)
     return name;
 }
 
-void setUp(QFileDialog& dlg, const FileDialogRequest& request)
+}  // namespace
+
+void setUpFileDialog(QFileDialog& dlg, const FileDialogRequest& request)
 {
     dlg.setWindowTitle(request.title);
     dlg.setNameFilters(qtNameFilters(request.filter));
@@ -67,9 +76,13 @@ void setUp(QFileDialog& dlg, const FileDialogRequest& request)
             dlg.setDirectory(fi.absolutePath());
         dlg.selectFile(fi.fileName());
     }
+    if (request.executablesOnly) {
+        // A desktop's own dialog knows name patterns only; Qt's lists the files that can be run.
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    }
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
 }
-
-}  // namespace
 
 Answer QtDialogs::message(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons)
 {
@@ -107,7 +120,7 @@ std::optional<QString> QtDialogs::input(const QString& prompt, const QString& ti
 std::optional<QString> QtDialogs::openFile(const FileDialogRequest& request)
 {
     QFileDialog dlg(parent_);
-    setUp(dlg, request);
+    setUpFileDialog(dlg, request);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
@@ -118,7 +131,7 @@ std::optional<QString> QtDialogs::openFile(const FileDialogRequest& request)
 std::optional<QString> QtDialogs::saveFile(const FileDialogRequest& request)
 {
     QFileDialog dlg(parent_);
-    setUp(dlg, request);
+    setUpFileDialog(dlg, request);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 namespace hexlet {
@@ -20,6 +21,8 @@ struct FileDialogRequest {
     QString defaultExtension;  // ".mdb"; empty when none
     QString initialFolder;     // empty keeps the dialog's own choice
     QString fileName;          // preset file name, possibly empty
+    bool confirmOverwrite = true;  // a save dialog asks before it replaces a file; false where the caller asks
+    bool executablesOnly = false;  // list only the files that can be run, whatever their names
 };
 
 class Dialogs {
@@ -36,8 +39,11 @@ public:
     virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
 };
 
-// Turns "Description|pattern|Description|pattern" into the name filters of a Qt file dialog.
+// Turns "Description|pattern|Description|pattern" into the name filters of a Qt file dialog: each description
+// followed once by its patterns in brackets (a description that already ends with bracketed patterns loses them).
 QStringList qtNameFilters(const QString& filter);
+// Sets a Qt file dialog up as the request asks: title, filters, default extension, folder and file name.
+void setUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
 
 // Production dialogs: QMessageBox, QInputDialog and QFileDialog, parented to the main window.
 class QtDialogs final : public Dialogs {

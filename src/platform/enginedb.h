@@ -5,17 +5,22 @@
 //    on for a few seconds and then reported as DbErrorKind::Locked; rollback journal (not WAL), so the file may
 //    lie on a network share;
 //  - a catalogue of table definitions, names sorted ignoring case, each with its fields in order and their
-//    types; table and field names are looked up ignoring case;
-//  - text compares and sorts ignoring case: text columns use NOCASE, re-registered per connection as a
-//    Unicode-aware collation;
-//  - LIKE speaks the pattern language of the original engine, ignoring case: * any run, ? one character,
-//    # one digit, [abc], [!abc], [a-z];
+//    types, the engine's own system table (sqlite_schema) included as the original engine's were; table and
+//    field names are looked up ignoring case;
+//  - text compares and sorts ignoring case: text columns use SQLite's own NOCASE, never replaced, so that every
+//    SQLite tool reads and writes the file safely; case is folded for ASCII letters. A file whose indexes an
+//    earlier version of the layer built with a NOCASE of its own is reindexed once, when it is first opened;
+//  - LIKE speaks the pattern language of the original engine, folding case as NOCASE does: * any run,
+//    ? one character, # one digit, [abc], [!abc], [a-z]; a number meets a pattern as the original engine wrote
+//    it ("5", "0.25"), and a pattern it cannot read (an unclosed "[") fails the statement;
 //  - a text field created through createTable/addField takes no empty text; numeric fields refuse a value that
 //    is not a number of their kind; tonum(x) converts a value compared with a numeric field and fails when it
 //    cannot (comparisonPlaceholder gives the right form);
 //  - tables and fields are created and dropped; a table that a TableHold of any seat covers cannot be dropped;
 //  - compaction into a new file, and the engine's version text.
 // Every value from users, files, designs and the database enters SQL as a bound parameter.
+// The pattern language lives in enginelike.h, the functions set up on each connection in enginefunctions.h,
+// the cross-process table holds in tableholds.h, the meaning of the engine's failures in engineerror.h.
 
 #include <QList>
 #include <QSqlDatabase>
@@ -106,7 +111,8 @@ public:
     QString path() const;
     QSqlDatabase connection() const;
 
-    // The catalogue: every table, names sorted ignoring case, fields in order.
+    // The catalogue: every table, the engine's own sqlite_schema included, names sorted ignoring case, fields in
+    // order.
     bool tables(QList<TableDef>* out, DbError* error = nullptr) const;
     // The definition of the table named `name` ignoring case.
     std::optional<TableDef> table(const QString& name, DbError* error = nullptr) const;
@@ -140,6 +146,10 @@ public:
     // only the connections of this process.
     TableHold hold(const QString& table, DbError* error = nullptr);
 
+    // The column declaration, for an SQL CREATE TABLE statement, of a column named `name` that the statement gives
+    // the SQL type `sqlType` ("TEXT", "INTEGER", "DOUBLE", ...): text compares and sorts ignoring case and takes
+    // empty text; a number refuses a value that is not a number of its kind.
+    static QString sqlColumnDeclaration(const QString& name, const QString& sqlType);
     // A name as a delimited identifier: "name" with every double quote doubled.
     static QString quoteIdentifier(const QString& name);
     // The placeholder a value compared with a field of `type` takes: "?" for text, "tonum(?)" for numbers.
@@ -165,8 +175,8 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
-// Matches `text` against a pattern of the original engine's language, ignoring case. False for an invalid
-// pattern (an unclosed "[").
+// Matches `text` against a pattern of the original engine's language, ignoring the case of ASCII letters. False
+// for an invalid pattern (an unclosed "[").
 bool likeMatch(const QString& pattern, const QString& text);
 
 }  // namespace hexlet

@@ -1,5 +1,7 @@
 #include "platform/enginestatement.h"
 
+#include "platform/engineerror.h"
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -12,13 +14,8 @@ void setFailure(DbError* error, sqlite3* db, int code)
 {
     if (!error)
         return;
-    switch (code & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: error->kind = DbErrorKind::Locked; break;
-    case SQLITE_CONSTRAINT: error->kind = DbErrorKind::Constraint; break;
-    default: error->kind = DbErrorKind::Other; break;
-    }
-    error->text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("No database is open.");
+    *error = db ? engineError(code, QString::fromUtf8(sqlite3_errmsg(db)))
+                : DbError{DbErrorKind::NotOpen, QStringLiteral("No database is open.")};
 }
 
 }  // namespace
@@ -105,7 +102,10 @@ void EngineStatement::bindValue(int index, const QVariant& value)
 EngineStatement::Step EngineStatement::step(DbError* error)
 {
     if (!stmt_) {
-        setFailure(error, nullptr, SQLITE_MISUSE);
+        if (db_ && error)
+            *error = DbError{DbErrorKind::Other, QStringLiteral("No statement is prepared.")};
+        else
+            setFailure(error, nullptr, SQLITE_MISUSE);
         return Step::Failed;
     }
     const int code = sqlite3_step(stmt_);

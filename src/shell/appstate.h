@@ -1,32 +1,30 @@
 #pragma once
 // The program's module-level state, shared by every subsystem: the open Engineering database, the preference
-// values and the flags the procedures read and write.
+// values (held once, in the Preferences part of the state) and the flags the procedures read and write.
 
 #include "platform/enginedb.h"
+#include "shell/preferencevalues.h"
 
 #include <QString>
 #include <array>
 
 namespace hexlet {
 
-struct AppState {
+struct AppState : Preferences {
+    Preferences& preferences() { return *this; }
+    const Preferences& preferences() const { return *this; }
+
     EngineDb EngineeringDb;
+    // The shared current recordset: what the last operation that opened it holds open in EngineeringDb. The
+    // design load leaves it on DesignData, so that no other seat can drop that table meanwhile.
+    TableHold CurrentRecordset;
     bool DatabaseReady = false;
 
-    // Preference values.
-    QString DatabasePath;
-    QString BrowserPath;
-    QString ViewerPath;
-    QString EditorPath;
-    QString SettingsDir;
-    QString LibrariesDir;
+    // The variant attribute names in use: the texts of FitName and OmitName as the last panel switch took them.
     QString FittedName = QStringLiteral("Fit");
     QString NotFittedName = QStringLiteral("Not-Fitted");
-    QString CurrentUserName;
     bool DirSelectForSettings = false;  // the folder picker sets the settings folder, else the libraries folder
-    std::array<QString, 4> SearchField;  // SearchField1 .. SearchField4
 
-    QString ProgramVersion;
     QString LibraryTableName;
     // The library file chosen for "Import new" or "Update existing": its name without the folder (empty when no
     // file is to be read) and its folder, ending with a separator; and the line read from it last.

@@ -226,49 +226,49 @@ const Marker kMarkers[] = {
 
 }  // namespace
 
-QStringList controlFileLines(const ControlValues& v, const QString& lastUpdated)
+QStringList controlFileLines(const Preferences& v, const QString& lastUpdated)
 {
     QStringList lines;
-    lines << QStringLiteral("Control file for Brackwen Hexlet version ") + v.programVersion
+    lines << QStringLiteral("Control file for Brackwen Hexlet version ") + v.ProgramVersion
           << QStringLiteral("Last updated ") + lastUpdated;
     addEmpty(lines, 1);
-    lines << QStringLiteral("[DatabaseName]") << QStringLiteral("DBName=") + v.databasePath;
+    lines << QStringLiteral("[DatabaseName]") << QStringLiteral("DBName=") + v.DatabasePath;
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
         addEmpty(lines, 1);
-        lines << QStringLiteral("[Field%1]").arg(n) << QStringLiteral("Field%1=").arg(n) + v.searchFields[i];
+        lines << QStringLiteral("[Field%1]").arg(n) << QStringLiteral("Field%1=").arg(n) + v.SearchField[i];
     }
     addEmpty(lines, 1);
-    lines << QStringLiteral("[Browser]") << QStringLiteral("Browser=") + v.browserPath;
+    lines << QStringLiteral("[Browser]") << QStringLiteral("Browser=") + v.BrowserPath;
     addEmpty(lines, 1);
-    lines << QStringLiteral("[PDFViewer]") << QStringLiteral("PDFViewer=") + v.viewerPath;
+    lines << QStringLiteral("[PDFViewer]") << QStringLiteral("PDFViewer=") + v.ViewerPath;
     addEmpty(lines, 1);
-    lines << QStringLiteral("[Editor]") << QStringLiteral("Editor=") + v.editorPath;
+    lines << QStringLiteral("[Editor]") << QStringLiteral("Editor=") + v.EditorPath;
     addEmpty(lines, 3);
-    lines << QStringLiteral("[SettingsPath]") << QStringLiteral("SettingsPath=") + v.settingsDir;
+    lines << QStringLiteral("[SettingsPath]") << QStringLiteral("SettingsPath=") + v.SettingsDir;
     addEmpty(lines, 1);
-    lines << QStringLiteral("[LibrariesPath]") << QStringLiteral("LibrariesPath=") + v.librariesDir;
+    lines << QStringLiteral("[LibrariesPath]") << QStringLiteral("LibrariesPath=") + v.LibrariesDir;
     addEmpty(lines, 3);
-    lines << QStringLiteral("[VariantAttributes]") << QStringLiteral("Fitted=") + v.fitName
-          << QStringLiteral("NonFitted=") + v.omitName;
+    lines << QStringLiteral("[VariantAttributes]") << QStringLiteral("Fitted=") + v.FitName
+          << QStringLiteral("NonFitted=") + v.OmitName;
     addEmpty(lines, 2);
-    lines << QStringLiteral("[Separator]") << QStringLiteral("Replace=") + state(v.replaceQuestionMark)
-          << QStringLiteral("Character=") + trueFalse(v.replaceWithSpace);
+    lines << QStringLiteral("[Separator]") << QStringLiteral("Replace=") + state(v.ReplaceQuestionMark)
+          << QStringLiteral("Character=") + trueFalse(v.ReplaceWithSpace);
     addEmpty(lines, 2);
-    lines << QStringLiteral("[UserName]") << QStringLiteral("User=") + v.userName;
+    lines << QStringLiteral("[UserName]") << QStringLiteral("User=") + v.CurrentUserName;
     addEmpty(lines, 2);
-    lines << QStringLiteral("[Preferences]") << QStringLiteral("AutoLoad=") + state(v.autoLoad)
-          << QStringLiteral("CrossCheck=") + state(v.crossCheck)
-          << QStringLiteral("AssocReportFormat=") + trueFalse(v.assocReportCsv)
-          << (v.startPartsList ? QStringLiteral("PartList/Selector=P") : QStringLiteral("PartList/Selector=S"))
-          << QStringLiteral("EnableComplexSearch=") + state(v.complexSearch)
-          << QStringLiteral("UpdateAttributes=") + state(v.updateAttributes);
+    lines << QStringLiteral("[Preferences]") << QStringLiteral("AutoLoad=") + state(v.AutoLoadDesign)
+          << QStringLiteral("CrossCheck=") + state(v.CrossCheckParts)
+          << QStringLiteral("AssocReportFormat=") + trueFalse(v.AssocReportCsv)
+          << (v.StartPartsList ? QStringLiteral("PartList/Selector=P") : QStringLiteral("PartList/Selector=S"))
+          << QStringLiteral("EnableComplexSearch=") + state(v.ComplexSearch)
+          << QStringLiteral("UpdateAttributes=") + state(v.UpdateAttributes);
     addEmpty(lines, 4);
     static const char* const kUpdateKeys[7] = {"PartNumber=", "Description=", "Component=", "ComponentAlternate=",
                                                "Symbols=", "SymbolAlternate=", "Attributes="};
     lines << QStringLiteral("[Update]");
     for (int i = 0; i < 7; ++i)
-        lines << QLatin1String(kUpdateKeys[i]) + state(v.updateFields[i]);
+        lines << QLatin1String(kUpdateKeys[i]) + state(v.UpdateFields[i]);
     addEmpty(lines, 4);
     lines << QStringLiteral("EndOfFile");
     return lines;

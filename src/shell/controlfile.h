@@ -2,6 +2,8 @@
 // The control file BWHEX.INI: 75 lines in sections, written whole from the current preferences and read once at
 // start-up. Reading goes through a sink so that each value reaches its control as it is read, in file order.
 
+#include "shell/preferencevalues.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -10,33 +12,9 @@ namespace hexlet {
 
 inline constexpr char kControlFileName[] = "BWHEX.INI";
 
-// Everything the control file holds, as the writer takes it. Check box states are 0 clear, 1 ticked, 2 greyed.
-struct ControlValues {
-    QString programVersion;
-    QString databasePath;
-    std::array<QString, 4> searchFields;
-    QString browserPath;
-    QString viewerPath;
-    QString editorPath;
-    QString settingsDir;
-    QString librariesDir;
-    QString fitName;
-    QString omitName;
-    int replaceQuestionMark = 0;
-    bool replaceWithSpace = true;  // option "Space" rather than "Underscore"
-    QString userName;
-    int autoLoad = 0;
-    int crossCheck = 1;
-    bool assocReportCsv = true;   // option "C.S.V." rather than "Column"
-    bool startPartsList = true;   // option "Parts List" rather than "Selector"
-    int complexSearch = 0;
-    int updateAttributes = 1;
-    std::array<int, 7> updateFields{1, 1, 1, 1, 1, 1, 1};  // PartNumber .. Attributes
-};
-
 // The 75 lines of the file, without line ends. `lastUpdated` is the date, " at " and the time, as the system
 // formats them.
-QStringList controlFileLines(const ControlValues& values, const QString& lastUpdated);
+QStringList controlFileLines(const Preferences& values, const QString& lastUpdated);
 
 // Receives the values of a control file as they are read.
 class ControlFileSink {

@@ -5,15 +5,12 @@
 #include "platform/systemformat.h"
 #include "platform/textfile.h"
 #include "shell/controlfile.h"
+#include "shell/preferencecontrols.h"
 #include "shell/selector.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
 
 namespace hexlet {
 
@@ -21,103 +18,64 @@ namespace {
 
 QString controlFilePath(Selector& s) { return s.folder().filePath(QString::fromLatin1(kControlFileName)); }
 
-// Puts each value into its control as it is read; the controls' own handlers then store it where it belongs.
+// Stores each value as it is read and puts it into its control, whose own handlers then run.
 class ControlsSink final : public ControlFileSink {
 public:
-    explicit ControlsSink(Selector& s) : s_(s), st_(s.state()) {}
-    void setDatabasePath(const QString& path) override
-    {
-        st_.DatabasePath = path;
-        s_.Databasename->setText(path);
-    }
+    explicit ControlsSink(Selector& s) : v_(s.state()), controls_(s.preferenceControls()) {}
+    void setDatabasePath(const QString& path) override { set(v_.DatabasePath, path, PreferenceKey::DatabasePath); }
     void setSearchField(int n, const QString& field) override
     {
-        s_.FieldCombo[n - 1]->setEditText(field);
-        st_.SearchField[n - 1] = field;
+        set(v_.SearchField[n - 1], field, PreferenceKey(int(PreferenceKey::SearchField1) + n - 1));
     }
-    void setBrowserPath(const QString& path) override
-    {
-        st_.BrowserPath = path;
-        s_.Browser->setText(path);
-    }
-    void setViewerPath(const QString& path) override
-    {
-        st_.ViewerPath = path;
-        s_.PDFViewer->setText(path);
-    }
-    void setEditorPath(const QString& path) override
-    {
-        st_.EditorPath = path;
-        s_.TextEditor->setText(path);
-    }
-    void setSettingsDir(const QString& dir) override
-    {
-        st_.SettingsDir = dir;
-        s_.SettingsPath->setText(dir);
-    }
-    void setLibrariesDir(const QString& dir) override
-    {
-        st_.LibrariesDir = dir;
-        s_.LibrariesPath->setText(dir);
-    }
+    void setBrowserPath(const QString& path) override { set(v_.BrowserPath, path, PreferenceKey::BrowserPath); }
+    void setViewerPath(const QString& path) override { set(v_.ViewerPath, path, PreferenceKey::ViewerPath); }
+    void setEditorPath(const QString& path) override { set(v_.EditorPath, path, PreferenceKey::EditorPath); }
+    void setSettingsDir(const QString& dir) override { set(v_.SettingsDir, dir, PreferenceKey::SettingsDir); }
+    void setLibrariesDir(const QString& dir) override { set(v_.LibrariesDir, dir, PreferenceKey::LibrariesDir); }
+    // The variant names read are the names in use as well as the boxes' texts.
     void setFittedName(const QString& name) override
     {
-        st_.FittedName = name;
-        s_.FitName->setText(name);
+        v_.FittedName = name;
+        set(v_.FitName, name, PreferenceKey::FitName);
     }
     void setNotFittedName(const QString& name) override
     {
-        st_.NotFittedName = name;
-        s_.OmitName->setText(name);
+        v_.NotFittedName = name;
+        set(v_.OmitName, name, PreferenceKey::OmitName);
     }
-    void setReplaceQuestionMark(int state) override { Selector::setCheckValue(s_.ReplaceQuestionMark, state); }
-    void setReplaceWithSpace(bool space) override { s_.ReplaceQMark[space ? 0 : 1]->setChecked(true); }
-    void setUserName(const QString& name) override
+    void setReplaceQuestionMark(int state) override
     {
-        st_.CurrentUserName = name;
-        s_.UserName->setText(name);
+        set(v_.ReplaceQuestionMark, state, PreferenceKey::ReplaceQuestionMark);
     }
-    void setUpdateField(int index, int state) override { Selector::setCheckValue(s_.updateFieldBoxes()[index], state); }
-    void setAutoLoad(bool ticked) override { s_.chkAutoLoadDesign->setChecked(ticked); }
-    void setCrossCheck(bool ticked) override { s_.chkCrossCheckParts->setChecked(ticked); }
-    void setAssocReportCsv(bool csv) override { s_.TabFileFormat[csv ? 0 : 1]->setChecked(true); }
-    void setStartPartsList(bool partsList) override { s_.StartUp[partsList ? 0 : 1]->setChecked(true); }
-    void setComplexSearch(bool ticked) override { s_.chkComplexSearch->setChecked(ticked); }
-    void setUpdateAttributes(bool ticked) override { s_.chkUpdateAttributes->setChecked(ticked); }
+    void setReplaceWithSpace(bool space) override { set(v_.ReplaceWithSpace, space, PreferenceKey::ReplaceWithSpace); }
+    void setUserName(const QString& name) override { set(v_.CurrentUserName, name, PreferenceKey::CurrentUserName); }
+    void setUpdateField(int index, int state) override
+    {
+        set(v_.UpdateFields[index], state, PreferenceKey(int(PreferenceKey::UpdateField0) + index));
+    }
+    void setAutoLoad(bool ticked) override { set(v_.AutoLoadDesign, ticked ? 1 : 0, PreferenceKey::AutoLoadDesign); }
+    void setCrossCheck(bool ticked) override { set(v_.CrossCheckParts, ticked ? 1 : 0, PreferenceKey::CrossCheckParts); }
+    void setAssocReportCsv(bool csv) override { set(v_.AssocReportCsv, csv, PreferenceKey::AssocReportCsv); }
+    void setStartPartsList(bool partsList) override
+    {
+        set(v_.StartPartsList, partsList, PreferenceKey::StartPartsList);
+    }
+    void setComplexSearch(bool ticked) override { set(v_.ComplexSearch, ticked ? 1 : 0, PreferenceKey::ComplexSearch); }
+    void setUpdateAttributes(bool ticked) override
+    {
+        set(v_.UpdateAttributes, ticked ? 1 : 0, PreferenceKey::UpdateAttributes);
+    }
 
 private:
-    Selector& s_;
-    AppState& st_;
+    template <typename T>
+    void set(T& value, const T& read, PreferenceKey key)
+    {
+        value = read;
+        controls_.show(key);
+    }
+    AppState& v_;
+    PreferenceControls& controls_;
 };
-
-ControlValues currentValues(Selector& s, const std::array<QString, 4>& searchFields)
-{
-    const AppState& st = s.state();
-    ControlValues v;
-    v.programVersion = st.ProgramVersion;
-    v.databasePath = st.DatabasePath;
-    v.searchFields = searchFields;
-    v.browserPath = st.BrowserPath;
-    v.viewerPath = st.ViewerPath;
-    v.editorPath = st.EditorPath;
-    v.settingsDir = st.SettingsDir;
-    v.librariesDir = st.LibrariesDir;
-    v.fitName = s.FitName->text();
-    v.omitName = s.OmitName->text();
-    v.replaceQuestionMark = Selector::checkValue(s.ReplaceQuestionMark);
-    v.replaceWithSpace = s.ReplaceQMark[0]->isChecked();
-    v.userName = st.CurrentUserName;
-    v.autoLoad = Selector::checkValue(s.chkAutoLoadDesign);
-    v.crossCheck = Selector::checkValue(s.chkCrossCheckParts);
-    v.assocReportCsv = s.TabFileFormat[0]->isChecked();
-    v.startPartsList = s.StartUp[0]->isChecked();
-    v.complexSearch = Selector::checkValue(s.chkComplexSearch);
-    v.updateAttributes = Selector::checkValue(s.chkUpdateAttributes);
-    const auto boxes = s.updateFieldBoxes();
-    for (size_t i = 0; i < boxes.size(); ++i)
-        v.updateFields[i] = Selector::checkValue(boxes[i]);
-    return v;
-}
 
 }  // namespace
 
@@ -141,13 +99,14 @@ bool databasePathIsValid(const QString& path)
 void WriteControlFile(Selector& s, const std::array<QString, 4>& searchFields)
 {
     AppState& st = s.state();
-    st.BrowserPath = s.Browser->text();
-    st.ViewerPath = s.PDFViewer->text();
-    st.EditorPath = s.TextEditor->text();
+    for (PreferenceKey key : {PreferenceKey::BrowserPath, PreferenceKey::ViewerPath, PreferenceKey::EditorPath})
+        s.preferenceControls().take(key);
 
     const QDateTime now = QDateTime::currentDateTime();
     const QString lastUpdated = systemShortDate(now.date()) + QStringLiteral(" at ") + systemLongTime(now.time());
-    const QStringList lines = controlFileLines(currentValues(s, searchFields), lastUpdated);
+    Preferences written = st.preferences();
+    written.SearchField = searchFields;
+    const QStringList lines = controlFileLines(written, lastUpdated);
 
     if (!writeTextLines(controlFilePath(s), lines)) {
         s.dialogs().message(QStringLiteral("An error occurred writing the program control file"),
@@ -166,7 +125,7 @@ void ReadControlFile(Selector& s)
     const QString path = controlFilePath(s);
     if (!QFileInfo(path).isFile()) {
         st.DatabasePath = s.folder().filePath(QStringLiteral("bwhex.mdb"));
-        s.Databasename->setText(st.DatabasePath);
+        s.preferenceControls().show(PreferenceKey::DatabasePath);
         WriteControlFile(s, s.searchFieldTexts());
         st.DatabaseReady = true;
         return;

@@ -1,6 +1,7 @@
 #include "shell/dirselect.h"
 
 #include "platform/twips.h"
+#include "shell/preferencecontrols.h"
 #include "shell/selector.h"
 
 #include <QComboBox>
@@ -80,6 +81,7 @@ FrmDirSelect::FrmDirSelect(Selector& s)
                       Qt::MSWindowsFixedSizeDialogHint),
       s_(s)
 {
+    s.dirSelectWindow = this;
     setObjectName(QStringLiteral("frmDirSelect"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(s.windowIcon());
@@ -125,10 +127,8 @@ FrmDirSelect::FrmDirSelect(Selector& s)
 
 FrmDirSelect* openDirSelect(Selector& s)
 {
-    for (FrmDirSelect* picker : s.findChildren<FrmDirSelect*>(QString(), Qt::FindDirectChildrenOnly))
-        if (picker->isVisible())
-            return picker;
-    return nullptr;
+    auto* picker = qobject_cast<FrmDirSelect*>(s.dirSelectWindow.data());
+    return picker && picker->isVisible() ? picker : nullptr;
 }
 
 int FrmDirSelect::driveOf(const QString& folder) const
@@ -210,10 +210,10 @@ void FrmDirSelect::btnSetDir_Click()
     AppState& st = s_.state();
     if (st.DirSelectForSettings) {
         st.SettingsDir = folder;
-        s_.SettingsPath->setText(folder);
+        s_.preferenceControls().show(PreferenceKey::SettingsDir);
     } else {
         st.LibrariesDir = folder;
-        s_.LibrariesPath->setText(folder);
+        s_.preferenceControls().show(PreferenceKey::LibrariesDir);
     }
     close();
 }

@@ -10,21 +10,20 @@ namespace hexlet {
 
 namespace {
 
-const QString kApplications = QStringLiteral("Applications (*.exe)|*.exe");
+// Programs on this platform are the files that can be run, whatever their names; no extension is added.
+const QString kApplications = QStringLiteral("Applications|*");
 
 const FileKind kKinds[] = {
     {QStringLiteral("DBName"), QStringLiteral("Locate Engineering Database file"),
-     QStringLiteral("Database files (*.mdb)|*.mdb"), QStringLiteral(".mdb")},
-    {QStringLiteral("PDFViewer"), QStringLiteral("Locate File Viewer application"), kApplications,
-     QStringLiteral(".exe")},
-    {QStringLiteral("Browser"), QStringLiteral("Locate Web Browser application"), kApplications,
-     QStringLiteral(".exe")},
-    {QStringLiteral("TextEditorName"), QStringLiteral("Locate Text Editor application"), kApplications,
-     QStringLiteral(".exe")},
+     QStringLiteral("Database files (*.mdb)|*.mdb"), QStringLiteral(".mdb"), false},
+    {QStringLiteral("PDFViewer"), QStringLiteral("Locate File Viewer application"), kApplications, QString(), true},
+    {QStringLiteral("Browser"), QStringLiteral("Locate Web Browser application"), kApplications, QString(), true},
+    {QStringLiteral("TextEditorName"), QStringLiteral("Locate Text Editor application"), kApplications, QString(),
+     true},
     {QStringLiteral("SourceFileName"), QStringLiteral("Select file to associate with this part"),
      QStringLiteral("Internet pages (*.htm; *.html)|*.htm;*.html| PDF Files (*.pdf)|*.pdf| Text files (*.doc; "
                     "*.txt)|*.doc;*.txt"),
-     QString()},
+     QString(), false},
 };
 
 }  // namespace
@@ -45,6 +44,7 @@ void BrowseForFile(Dialogs& dialogs, QString& result, const QString& kindWord, c
             request.title = kind->title;
             request.filter = kind->filter;
             request.defaultExtension = kind->defaultExtension;
+            request.executablesOnly = kind->executables;
             request.fileName = preset;
         }
         result = dialogs.openFile(request).value_or(request.fileName);

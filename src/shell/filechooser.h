@@ -3,15 +3,16 @@
 //
 //   kind word          dialog title                                  default extension  preset from
 //   "DBName"           "Locate Engineering Database file"            ".mdb"             Preferences box Databasename
-//   "PDFViewer"        "Locate File Viewer application"              ".exe"             Preferences box PDFViewer
-//   "Browser"          "Locate Web Browser application"              ".exe"             Preferences box Browser
-//   "TextEditorName"   "Locate Text Editor application"              ".exe"             Preferences box TextEditor
+//   "PDFViewer"        "Locate File Viewer application"              none               Preferences box PDFViewer
+//   "Browser"          "Locate Web Browser application"              none               Preferences box Browser
+//   "TextEditorName"   "Locate Text Editor application"              none               Preferences box TextEditor
 //   "SourceFileName"   "Select file to associate with this part"     none               the caller (the part's
 //                                                                                          information box)
 //
 // Kind words are matched ignoring case. The result is the chosen file's full name; after Cancel it is the preset
 // the dialog was shown with (possibly empty), so a cancelled choice reads as "no change". Callers treat an empty
-// result as "nothing selected" and report it themselves.
+// result as "nothing selected" and report it themselves. The three application kinds list the files that can be
+// run, whatever their names, as programs are on this platform.
 
 #include <QString>
 
@@ -25,6 +26,7 @@ struct FileKind {
     QString title;
     QString filter;            // "Description|pattern|...", the first pair selected when the dialog opens
     QString defaultExtension;  // empty when the kind sets none
+    bool executables = false;  // only files that can be run are listed
 };
 
 // The kind named by `kindWord` (ignoring case), or null for a word the chooser does not know.

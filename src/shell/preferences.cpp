@@ -5,6 +5,7 @@
 #include "platform/twips.h"
 #include "shell/dirselect.h"
 #include "shell/filechooser.h"
+#include "shell/preferencecontrols.h"
 #include "shell/selector.h"
 
 #include <QFile>
@@ -19,17 +20,18 @@ namespace {
 
 struct ApplicationChoice {
     const char* kind;
-    QString AppState::*variable;
-    QLineEdit* Selector::*box;
+    QString Preferences::*variable;
+    PreferenceKey key;
     const char* nothingSelected;
 };
 
 void chooseApplication(Selector& s, const ApplicationChoice& c)
 {
+    // The answer goes straight into the variable; an empty one leaves the box as it was.
     QString& chosen = s.state().*c.variable;
     BrowseForFile(s, chosen, QString::fromLatin1(c.kind));
     if (!chosen.isEmpty())
-        (s.*c.box)->setText(chosen);
+        s.preferenceControls().show(c.key);
     else
         s.dialogs().message(QString::fromLatin1(c.nothingSelected), QStringLiteral("Selection Error"),
                             MessageIcon::Critical);
@@ -56,18 +58,19 @@ bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 void bntBrowseEditor_Click(Selector& s)
 {
-    chooseApplication(s, {"TextEditorName", &AppState::EditorPath, &Selector::TextEditor,
+    chooseApplication(s, {"TextEditorName", &Preferences::EditorPath, PreferenceKey::EditorPath,
                           "No text editor application selected"});
 }
 
 void btnWebBrowser_Click(Selector& s)
 {
-    chooseApplication(s, {"Browser", &AppState::BrowserPath, &Selector::Browser, "No Web Browser application selected"});
+    chooseApplication(s, {"Browser", &Preferences::BrowserPath, PreferenceKey::BrowserPath,
+                          "No Web Browser application selected"});
 }
 
 void btnBrowsePDFViewer_Click(Selector& s)
 {
-    chooseApplication(s, {"PDFViewer", &AppState::ViewerPath, &Selector::PDFViewer,
+    chooseApplication(s, {"PDFViewer", &Preferences::ViewerPath, PreferenceKey::ViewerPath,
                           "No file viewer application selected"});
 }
 
@@ -110,7 +113,7 @@ void BrowseDatabaseName_Click(Selector& s)
                             MessageIcon::Critical);
         return;
     }
-    s.Databasename->setText(st.DatabasePath);
+    s.preferenceControls().show(PreferenceKey::DatabasePath);
     switch (checkDatabaseFile(st.DatabasePath)) {
     case DatabaseFileCheck::Compatible: break;
     case DatabaseFileCheck::NotCompatible:

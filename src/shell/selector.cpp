@@ -8,8 +8,10 @@
 #include "platform/twips.h"
 #include "shell/controlfileio.h"
 #include "shell/controls.h"
+#include "shell/preferencecontrols.h"
 #include "shell/preferences.h"
 #include "shell/statuspanels.h"
+#include "shell/windowprogress.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -119,6 +121,8 @@ Selector::Selector(AppState& state, Services services, QWidget* parent)
 
 Selector::~Selector() = default;
 
+ProgressSink& Selector::progress() { return *progress_; }
+
 QFrame* Selector::newPanel(const char* name)
 {
     auto* f = named(new QFrame(this), QString::fromLatin1(name));
@@ -174,6 +178,7 @@ void Selector::buildFrame()
     // Over the second panel of SB2.
     PB2->setGeometry(SB2->x() + 1 + px(kSb2Panel1) + 2, SB2->y() + 2, px(kSb2Panel2), SB2->height() - 4);
     PB2->hide();
+    progress_ = std::make_unique<WindowProgress>(PB2, SB2);
 
     Status = named(new StatusPanels({0}, this), QStringLiteral("Status"),
                    QStringLiteral("Display status information about the current selection or operation"));
@@ -473,15 +478,8 @@ void Selector::buildPreferences()
 
 void Selector::connectPreferences()
 {
-    const auto store = [this](QLineEdit* box, QString AppState::*var) {
-        connect(box, &QLineEdit::textChanged, this, [this, var](const QString& t) { state_.*var = t; });
-    };
-    store(TextEditor, &AppState::EditorPath);
-    store(Browser, &AppState::BrowserPath);
-    store(PDFViewer, &AppState::ViewerPath);
-    store(SettingsPath, &AppState::SettingsDir);
-    store(LibrariesPath, &AppState::LibrariesDir);
-    store(UserName, &AppState::CurrentUserName);
+    // The boxes, check boxes and options that store a preference value do so through the one binding.
+    preferenceControls_ = new PreferenceControls(*this, state_.preferences());
     for (QLineEdit* box : {FitName, OmitName}) {
         connect(box, &QLineEdit::textChanged, this, [this](const QString& t) {
             if (t == QLatin1String(".") || t == QLatin1String(" "))
@@ -546,7 +544,7 @@ void Selector::Load()
     state_.HelpTopic = 1;
     InitialiseProgram();
     // The start panel comes to the front through the panel switch, whether or not the tab was already selected.
-    selectTab(StartUp[0]->isChecked() ? TabPartsList : TabSelector);
+    selectTab(state_.StartPartsList ? TabPartsList : TabSelector);
 }
 
 void Selector::InitialiseProgram()
@@ -598,9 +596,9 @@ QFrame* Selector::frontPanel() const
 
 void Selector::tabMain_Click()
 {
-    state_.FittedName = FitName->text();
-    state_.NotFittedName = OmitName->text();
-    state_.EditorPath = TextEditor->text();
+    state_.FittedName = state_.FitName;
+    state_.NotFittedName = state_.OmitName;
+    preferenceControls_->take(PreferenceKey::EditorPath);
     WriteControlFile(*this, searchFieldTexts());
 
     const QString caption = tabMain->tabText(tabMain->currentIndex());
@@ -610,12 +608,13 @@ void Selector::tabMain_Click()
     };
     if (caption == QLatin1String("Parts List")) {
         bringToFront(fraBOM);
+        // The user name box keeps its text; the Import/Export panel puts the name back into it.
         state_.CurrentUserName = UserName->text().isEmpty() ? QStringLiteral("User") : UserName->text();
         VariantList->clear();
         VariantList->setEditText(QString());
         emptyOutList();
         state_.HelpTopic = 2;
-        if (chkAutoLoadDesign->isChecked())
+        if (state_.AutoLoadDesign == 1)
             run(hooks.LoadDesignData);
     } else if (caption == QLatin1String("Design Variants")) {
         bringToFront(fraVariants);
@@ -631,12 +630,10 @@ void Selector::tabMain_Click()
     } else if (caption == QLatin1String("Import/Export")) {
         bringToFront(fraDataIOForm);
         state_.HelpTopic = 6;
-        // Each assignment runs the box's Change handler, which stores the same value again.
-        TextEditor->setText(state_.EditorPath);
-        PDFViewer->setText(state_.ViewerPath);
-        Browser->setText(state_.BrowserPath);
-        UserName->setText(state_.CurrentUserName);
-        Databasename->setText(state_.DatabasePath);
+        // Each box's Change handler stores the same value again.
+        for (PreferenceKey key : {PreferenceKey::EditorPath, PreferenceKey::ViewerPath, PreferenceKey::BrowserPath,
+                                  PreferenceKey::CurrentUserName, PreferenceKey::DatabasePath})
+            preferenceControls_->show(key);
         run(hooks.RefreshAssocGrid);
         run(hooks.RefreshTableList);
     } else if (caption == QLatin1String("Preferences")) {

@@ -4,9 +4,12 @@
 
 #include "shell/appstate.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +30,9 @@ namespace hexlet {
 
 class Dialogs;
 class Launcher;
+class PreferenceControls;
+class ProgressSink;
+class WindowProgress;
 class SingleInstance;
 class ProgramFolder;
 class StatusPanels;
@@ -63,6 +69,10 @@ public:
     Dialogs& dialogs() { return services_.dialogs; }
     Launcher& launcher() { return services_.launcher; }
     const ProgramFolder& folder() const { return services_.folder; }
+    // Where the preference values meet their controls.
+    PreferenceControls& preferenceControls() { return *preferenceControls_; }
+    // PB2, the first panel of SB2 and the busy pointer, as the one progress sink the window gives long work.
+    ProgressSink& progress();
     SelectorHooks hooks;
 
     // The Load handler: start-up, then the start panel through the panel switch.
@@ -171,6 +181,9 @@ public:
     // About panel.
     QLabel* VersionLabel = nullptr;
 
+    // The folder picker frmDirSelect while it exists (it is made when opened and deleted when closed).
+    QPointer<QDialog> dirSelectWindow;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -191,6 +204,8 @@ private:
     AppState& state_;
     Services services_;
     QList<QFrame*> panels_;
+    std::unique_ptr<WindowProgress> progress_;
+    PreferenceControls* preferenceControls_ = nullptr;
     QTimer* clock_ = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -78,6 +79,23 @@ TEST(StartUp, FirstStartCreatesTheControlFileAndShowsThePartsList)
     EXPECT_EQ(s.windowTitle(), QStringLiteral("Brackwen Hexlet Version 2.2.0     ") + makerWebAddress());
     // Leaving the user name to its default makes the Parts List panel take "User".
     EXPECT_EQ(s.UserName->text(), QStringLiteral("Single"));
+}
+
+TEST(StartUp, NewDatabaseFromTheToolStartsWithoutAMessage)
+{
+    TestProgram p;
+    QProcess tool;
+    tool.start(QStringLiteral(HEXLET_NEWDB), {p.dir.file(QStringLiteral("bwhex.mdb"))});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+    Selector& s = p.start();
+    EXPECT_TRUE(p.dialogs.shown().empty());
+    EXPECT_TRUE(p.state.DatabaseReady);
+    EXPECT_EQ(s.PartType->count(), 0);
+    clickTab(s, Selector::TabImportExport);
+    EXPECT_TRUE(p.dialogs.shown().empty());
+    EXPECT_EQ(s.TableListCombo->count(), 0);
 }
 
 TEST(StartUp, MissingDatabaseIsReportedAndTheProgramRunsOn)
@@ -214,9 +232,9 @@ TEST(StartUp, SavedPreferencesComeBackAndSelectorStartPanel)
 TEST(StartUp, FittedNameOfAFullStopIsRestoredAndComplainedAbout)
 {
     TestProgram p;
-    ControlValues v = designDefaults(p.folder.filePath(QStringLiteral("bwhex.mdb")));
-    v.fitName = QStringLiteral(".");
-    v.omitName = QStringLiteral("Omit");
+    Preferences v = designDefaults(p.folder.filePath(QStringLiteral("bwhex.mdb")));
+    v.FitName = QStringLiteral(".");
+    v.OmitName = QStringLiteral("Omit");
     p.writeControlFile(controlFileLines(v, QStringLiteral("today")));
     databaseWith(p.dir, {{QStringLiteral("Resistors"), 0}});
     p.dialogs.answerMessage(Answer::Ok);

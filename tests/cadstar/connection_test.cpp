@@ -9,6 +9,7 @@
 #include "testprogram.h"
 
 #include <QFileInfo>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace hexlet;
@@ -221,6 +222,22 @@ TEST(ConnectToCadstar, InTheWindowReportsOnTheStatusBarStatus)
     EXPECT_EQ(s.Status->panelText(1), QStringLiteral("Cadstar Design: board.pcb"));
     EXPECT_EQ(s.SB2->panelText(1), QStringLiteral("untouched"));
     EXPECT_EQ(p.cadstar().DesignPath, QStringLiteral("/designs/board.pcb"));
+}
+
+// The wiring gives the connection the Parts List panel's button to reset when no Cadstar answers.
+TEST(ConnectToCadstar, InTheWindowResetsTheLoadButtonWhenNoCadstarAnswers)
+{
+    TestProgram p;
+    Selector& s = p.window();
+    auto* load = s.findChild<QPushButton*>(QStringLiteral("btnLoadDesignData"));
+    ASSERT_TRUE(load);
+    load->setText(QStringLiteral("Stop"));
+    p.dialogs.acceptAllMessages();
+    p.cadstar().Attach = [] { return cadstar::attachToCadstar(uniqueSocketName(), 300); };  // nothing listens there
+    ConnectToCadstar(s, p.cadstar());
+    EXPECT_EQ(p.dialogs.messageTexts(), std::vector<QString>{kNoServer});
+    EXPECT_EQ(load->text(), QStringLiteral("Load Design data"));
+    EXPECT_EQ(s.Status->panelText(1), QStringLiteral("Cadstar OLE Server not running"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "widgetitems.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -105,8 +106,20 @@ TEST(ConnectDatabase, FailuresAreReportedAndClearDatabaseReady)
         EXPECT_EQ(f.p.dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Could not connect to Engineering database")});
         EXPECT_FALSE(f.p.state.DatabaseReady);
     }
-    {  // Only the Associations table: the catalogue holds one table, so there are no tables to list.
+    {  // Only the Associations table: the catalogue also holds the engine's own table, so all is well.
         Fixture f;
+        ConnectDatabase(*f.s);
+        EXPECT_TRUE(f.p.dialogs.shown().empty());
+        EXPECT_TRUE(f.p.state.DatabaseReady);
+        EXPECT_EQ(f.s->PartType->count(), 0);
+        EXPECT_EQ(items(f.s->FieldCombo[0]),
+                  (QStringList{QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("tbl_name"),
+                               QStringLiteral("rootpage"), QStringLiteral("sql")}));
+    }
+    {  // No table at all: the catalogue holds the engine's own table alone, so there are no tables to list.
+        Fixture f;
+        QFile::remove(f.path);
+        ASSERT_TRUE(EngineDb::createFile(f.path));
         f.p.dialogs.answerMessage(Answer::Ok);
         ConnectDatabase(*f.s);
         ASSERT_EQ(f.p.dialogs.shown().size(), 1u);
@@ -189,7 +202,7 @@ TEST(CreateLibraryTable, ExistingAndEmptyNamesAreRefused)
     EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::Critical);
     QList<TableDef> tables;
     ASSERT_TRUE(f.p.state.EngineeringDb.tables(&tables));
-    EXPECT_EQ(tables.size(), 2);
+    EXPECT_EQ(tables.size(), 3);  // with Associations and sqlite_schema
 }
 
 TEST(ConnectDatabase, AFailedReconnectKeepsTheOpenDatabase)

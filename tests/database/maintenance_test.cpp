@@ -2,6 +2,7 @@
 
 #include "database/maintenance.h"
 #include "partsfixture.h"
+#include "recordingprogress.h"
 #include "widgetitems.h"
 
 #include <QCheckBox>
@@ -27,7 +28,7 @@ const QString kResistors = QStringLiteral("Resistors");
 const QString kCaps = QStringLiteral("Caps");
 
 struct Maintenance : PartsFixture {
-    Maintenance() : m(*LibraryMaintenance::of(*s)) { RefreshTableList(*s); }
+    Maintenance() : m(p.parts->maintenance) { RefreshTableList(*s); }
 
     // Chooses `name` in TableListCombo as the user does, which lists its fields.
     void chooseTable(const QString& name)
@@ -277,7 +278,10 @@ TEST(LibraryFields, AddNewRefusalsQuoteBothNames)
         EXPECT_EQ(d.title, QStringLiteral("Add Field Error"));
         EXPECT_EQ(f.m.NewFieldName->text(), QString::fromLatin1(c.field));
         EXPECT_EQ(f.fieldsOf(kResistors).size(), 19) << c.field;
-        EXPECT_EQ(items(f.m.lstFields), (QStringList{"Value", "Tolerance", "Power"}));
+        // The field list shows the fields of the table the box names, and nothing when it names none.
+        const QStringList listed =
+            f.has(QString::fromLatin1(c.table)) ? QStringList{"Value", "Tolerance", "Power"} : QStringList{};
+        EXPECT_EQ(items(f.m.lstFields), listed);
     }
 }
 
@@ -409,4 +413,235 @@ TEST(CompactAndBackup, AFailureLeavesTheDatabaseIntactAndStillEnds)
         EXPECT_EQ(f.p.dialogs.shown()[1].text, failure);
         EXPECT_EQ(f.p.dir.read(QStringLiteral("bwhex.mdb")), before);
     }
+}
+
+TEST(LibraryFields, TheFieldListAlwaysBelongsToTheTableTheBoxNames)
+{
+    const QString zeners = QStringLiteral("Zeners");
+    Maintenance f;
+    TableDef def{zeners, standardLibraryFields()};
+    for (const char* attribute : {"Tolerance", "Voltage"})
+        def.fields.append({QString::fromLatin1(attribute), FieldType::Text});
+    ASSERT_TRUE(f.db().createTable(def));
+    f.s->show();
+    f.s->selectTab(Selector::TabImportExport);
+    ASSERT_EQ(f.s->TableListCombo->currentText(), zeners);
+    EXPECT_EQ(items(f.m.lstFields), (QStringList{"Tolerance", "Voltage"})) << "the box's text set by the refresh";
+
+    // Resistors chosen, then the panel shown again: the refresh names Zeners, and the list follows it.
+    f.chooseTable(kResistors);
+    EXPECT_EQ(items(f.m.lstFields), (QStringList{"Value", "Tolerance", "Power"}));
+    f.s->selectTab(Selector::TabSelector);
+    f.s->selectTab(Selector::TabImportExport);
+    EXPECT_EQ(f.s->TableListCombo->currentText(), zeners);
+    EXPECT_EQ(items(f.m.lstFields), (QStringList{"Tolerance", "Voltage"}));
+    EXPECT_EQ(f.m.listedTable(), zeners);
+
+    // "Delete field" then drops the chosen field of the listed table, and no other table's.
+    f.choose(f.m.lstFields, QStringLiteral("Tolerance"));
+    QTest::mouseClick(f.m.btnDeleteField, Qt::LeftButton);
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+    EXPECT_FALSE(f.fieldsOf(zeners).contains(QStringLiteral("Tolerance")));
+    EXPECT_TRUE(f.fieldsOf(kResistors).contains(QStringLiteral("Tolerance")));
+
+    // After "Delete library" the refreshed box names the last library, and the list shows its fields.
+    f.chooseTable(kResistors);
+    f.chooseTable(kCaps);
+    f.p.dialogs.answerMessage(Answer::Yes);
+    QTest::mouseClick(f.m.btnDeleteTable, Qt::LeftButton);
+    ASSERT_FALSE(f.has(kCaps));
+    EXPECT_EQ(f.s->TableListCombo->currentText(), zeners);
+    EXPECT_EQ(items(f.m.lstFields), QStringList{"Voltage"});
+
+    // A name typed that is no table's empties the list, so "Delete field" has nothing to drop.
+    f.chooseTable(kResistors);
+    f.choose(f.m.lstFields, QStringLiteral("Power"));
+    f.s->TableListCombo->setEditText(QStringLiteral("Resist"));
+    EXPECT_TRUE(items(f.m.lstFields).isEmpty());
+    f.s->TableListCombo->setEditText(kResistors);
+    EXPECT_EQ(items(f.m.lstFields), (QStringList{"Value", "Tolerance", "Power"}));
+
+    // With no database open, the refreshed (empty) box leaves the list empty.
+    f.db().close();
+    f.p.dialogs.clear();
+    f.p.dialogs.answerMessage(Answer::Ok);
+    f.s->selectTab(Selector::TabPreferences);
+    EXPECT_EQ(f.s->TableListCombo->currentText(), QString());
+    EXPECT_TRUE(items(f.m.lstFields).isEmpty());
+}
+
+TEST(AddNewLibraryTable, AllTablesIsMadeAsAnyLibraryIsAndTheNameIsThenTaken)
+{
+    Maintenance f;
+    f.m.NewTableName->setText(QStringLiteral("AllTables"));
+    QTest::mouseClick(f.m.AddNewTableButton, Qt::LeftButton);
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+    // A lasting table of the database, seen by every seat: seventeen fields, Value last.
+    EngineDb other;
+    ASSERT_TRUE(other.open(f.path));
+    const std::optional<TableDef> made = other.table(QStringLiteral("AllTables"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->fields.size(), 17);
+    EXPECT_EQ(made->fields.last().name, QStringLiteral("Value"));
+    other.close();
+
+    // Another "Add new" of the name, in any mix of capitals, finds it.
+    for (const char* name : {"AllTables", "ALLTABLES"}) {
+        f.p.dialogs.clear();
+        f.m.NewTableName->setText(QString::fromLatin1(name));
+        f.p.dialogs.answerMessage(Answer::Ok);
+        QTest::mouseClick(f.m.AddNewTableButton, Qt::LeftButton);
+        expectMessage(f.only(), QStringLiteral("Table already exists"), QStringLiteral("Table Name Error"),
+                      MessageIcon::Information);
+    }
+}
+
+TEST(CreateLibraryTable, TheSearchsPrivateTableIgnoresASharedOneAndAddNewDoesNot)
+{
+    TestFolder dir;
+    EngineDb db;
+    ASSERT_TRUE(db.open(dir.newDatabase()));
+    ScriptedDialogs dialogs;
+    createLibraryTable(db, dialogs, QStringLiteral("AllTables"), false, TableScope::Shared);
+    ASSERT_TRUE(db.hasTable(QStringLiteral("AllTables")));
+    EXPECT_FALSE(db.hasPrivateTable(QStringLiteral("AllTables")));
+
+    // The all-libraries search's own table is made beside the shared one, quietly.
+    createLibraryTable(db, dialogs, QStringLiteral("AllTables"), true, TableScope::Private);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_TRUE(db.hasPrivateTable(QStringLiteral("AllTables")));
+    createLibraryTable(db, dialogs, QStringLiteral("alltables"), true, TableScope::Private);
+    EXPECT_TRUE(dialogs.shown().empty()) << "quiet: an existing private table is no message";
+
+    dialogs.answerMessage(Answer::Ok);
+    createLibraryTable(db, dialogs, QStringLiteral("Caps"), false);
+    createLibraryTable(db, dialogs, QStringLiteral("caps"), false);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Table already exists"));
+    EXPECT_EQ(db.table(QStringLiteral("Caps"))->fields.size(), 16);
+}
+
+// The cores, without a window: the database, the names and the dialogs.
+TEST(MaintenanceCores, DeleteLibraryTableRefusesAsksAndDeletes)
+{
+    TestFolder dir;
+    EngineDb db;
+    ASSERT_TRUE(db.open(dir.newDatabase()));
+    ASSERT_TRUE(db.createTable({kCaps, standardLibraryFields()}));
+    ScriptedDialogs dialogs;
+    const struct {
+        const char* name;
+        const char* active;
+        Answer answer;
+        DeleteTableResult result;
+        const char* message;  // the first message's first words
+    } cases[] = {
+        {"caps", "Caps", Answer::Ok, DeleteTableResult::Refused, "Cannot delete active table."},
+        {"", "", Answer::Ok, DeleteTableResult::Refused, "Cannot delete active table."},
+        {"", "Caps", Answer::Ok, DeleteTableResult::Refused, "No Library name selected"},
+        {"Caps", "", Answer::No, DeleteTableResult::Declined, "Confirm deletion of database table 'Caps'"},
+        {"Caps", "Resistors", Answer::Yes, DeleteTableResult::Failed, "Confirm deletion of database table 'Caps'"},
+        {"Caps", "Resistors", Answer::Yes, DeleteTableResult::Deleted, "Confirm deletion of database table 'Caps'"},
+    };
+    db.setLockWaitMs(200);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        dialogs.clear();
+        dialogs.answerMessage(c.answer);
+        TableHold held;  // as this seat's search grid holds the table it shows
+        if (c.result == DeleteTableResult::Failed) {
+            dialogs.answerMessage(Answer::Ok);
+            held = db.hold(kCaps);
+        }
+        EXPECT_EQ(deleteLibraryTable(db, dialogs, QString::fromLatin1(c.name), QString::fromLatin1(c.active)),
+                  c.result);
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_TRUE(dialogs.shown()[0].text.startsWith(QString::fromLatin1(c.message)));
+        EXPECT_EQ(db.hasTable(kCaps), c.result != DeleteTableResult::Deleted);
+        if (c.result == DeleteTableResult::Failed) {
+            EXPECT_EQ(dialogs.shown().size(), 2u);
+            EXPECT_EQ(dialogs.shown()[1].title, QStringLiteral("File Access Error"));
+        }
+    }
+}
+
+TEST(MaintenanceCores, FieldsAreListedAddedAndDeleted)
+{
+    TestFolder dir;
+    EngineDb db;
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(libraryFields(db, kResistors)) << "no database open";
+    dialogs.answerMessage(Answer::Ok);
+    EXPECT_FALSE(addLibraryField(db, dialogs, kResistors, QStringLiteral("Value")));
+    EXPECT_EQ(dialogs.shown().back().title, QStringLiteral("Add Field Error"));
+
+    ASSERT_TRUE(db.open(dir.newDatabase()));
+    ASSERT_TRUE(db.createTable({kResistors, standardLibraryFields()}));
+    EXPECT_EQ(libraryFields(db, QStringLiteral("resistors")), QStringList{});
+    EXPECT_FALSE(libraryFields(db, QStringLiteral("Nothing")));
+
+    dialogs.clear();
+    EXPECT_TRUE(addLibraryField(db, dialogs, kResistors, QStringLiteral("Value")));
+    EXPECT_TRUE(addLibraryField(db, dialogs, kResistors, QStringLiteral("Max Power")));
+    EXPECT_TRUE(addLibraryField(db, dialogs, kResistors, QString())) << "an empty name adds nothing";
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(libraryFields(db, kResistors), (QStringList{"Value", "Max Power"}));
+
+    for (const char* refused : {"value", "Part_Name"}) {
+        dialogs.clear();
+        dialogs.answerMessage(Answer::Ok);
+        EXPECT_FALSE(addLibraryField(db, dialogs, kResistors, QString::fromLatin1(refused)));
+        EXPECT_EQ(dialogs.shown().size(), 1u);
+    }
+
+    const struct {
+        const char* field;
+        bool dropped;
+    } deletes[] = {{"", false}, {"Nothing", false}, {"VALUE", true}};
+    for (const auto& d : deletes) {
+        dialogs.clear();
+        if (!d.dropped)
+            dialogs.answerMessage(Answer::Ok);
+        EXPECT_EQ(deleteLibraryField(db, dialogs, kResistors, QString::fromLatin1(d.field)), d.dropped) << d.field;
+        EXPECT_EQ(dialogs.shown().empty(), d.dropped);
+        if (!d.dropped) {
+            EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Delete Field Error"));
+        }
+    }
+    EXPECT_EQ(libraryFields(db, kResistors), QStringList{"Max Power"});
+}
+
+TEST(MaintenanceCores, CompactionCancelledOrDoneWithTheBusyPointerRestored)
+{
+    TestFolder dir;
+    const QString path = dir.newDatabase();
+    EngineDb db;
+    ASSERT_TRUE(db.open(path));
+    ScriptedDialogs dialogs;
+    RecordingProgress progress;
+
+    dialogs.answerMessage(Answer::Cancel);
+    EXPECT_EQ(CompactAndBackupDatabase(db, dialogs, path, progress), CompactResult::Cancelled);
+    EXPECT_TRUE(db.isOpen());
+    EXPECT_FALSE(dir.exists(QStringLiteral("bwhex.mds")));
+
+    dialogs.clear();
+    dialogs.answerMessage(Answer::Ok);
+    dialogs.answerMessage(Answer::Ok);
+    EXPECT_EQ(CompactAndBackupDatabase(db, dialogs, path, progress), CompactResult::Ended);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(progress.busy());
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[1].title, QStringLiteral("Compress and Backup Operation Complete"));
+    EXPECT_EQ(dir.read(QStringLiteral("bwhex.mds")), dir.read(QStringLiteral("bwhex.mdb")));
+
+    // A database that is not there: reported, and the program still ends.
+    dialogs.clear();
+    dialogs.answerMessage(Answer::Ok);
+    dialogs.answerMessage(Answer::Ok);
+    EXPECT_EQ(CompactAndBackupDatabase(db, dialogs, dir.file(QStringLiteral("gone.mdb")), progress),
+              CompactResult::Ended);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[1].title, QStringLiteral("Could not complete operation"));
+    EXPECT_FALSE(progress.busy());
 }

@@ -50,7 +50,7 @@ struct PartInfo : PartsFixture {
         choose(s->PartType, kResistors);
         selectedRow = name;
         QTest::mouseClick(s->GetMoreInfoButton, Qt::LeftButton);
-        MoreInfo* w = MoreInfo::find(*s);
+        MoreInfo* w = p.parts->partInfo.loaded();
         EXPECT_TRUE(w && w->isVisible());
         return *w;
     }
@@ -140,7 +140,7 @@ TEST(PartInformation, NothingSelectedOrNoLibraryChosenShowsNoWindow)
         f.choose(f.s->PartType, kResistors);
         f.selectedRow.clear();
         QTest::mouseClick(f.s->GetMoreInfoButton, Qt::LeftButton);
-        EXPECT_EQ(MoreInfo::find(*f.s), nullptr);
+        EXPECT_EQ(f.p.parts->partInfo.loaded(), nullptr);
         EXPECT_TRUE(f.p.dialogs.shown().empty());
     }
     {  // After a search of all libraries no library is chosen.
@@ -153,7 +153,7 @@ TEST(PartInformation, NothingSelectedOrNoLibraryChosenShowsNoWindow)
                       QStringLiteral("Sorry, cannot show More Info as a result of a Search All operation\n\n"
                                      "Please select a Library name then try again"),
                       QString(), MessageIcon::Information);
-        MoreInfo* w = MoreInfo::find(*f.s);
+        MoreInfo* w = f.p.parts->partInfo.loaded();
         EXPECT_TRUE(!w || !w->isVisible());
     }
 }
@@ -184,7 +184,7 @@ TEST(PartInformation, ALibraryWithoutAttributesShowsTheHeaderRowOnly)
     f.choose(f.s->PartType, QStringLiteral("Caps"));
     f.selectedRow = QStringLiteral("C1");
     QTest::mouseClick(f.s->GetMoreInfoButton, Qt::LeftButton);
-    MoreInfo* w = MoreInfo::find(*f.s);
+    MoreInfo* w = f.p.parts->partInfo.loaded();
     ASSERT_TRUE(w);
     ASSERT_EQ(w->grdAttribs->rowCount(), 1);
     EXPECT_EQ(f.gridRow(*w, 0), (QStringList{"Attribute Name", "Value"}));
@@ -468,7 +468,7 @@ TEST(PartInformation, CloseUnloadsTheWindowAndTheNextOneStartsAfresh)
     first->InfoOptions[1]->setChecked(true);
     QTest::mouseClick(first->CloseInfoForm, Qt::LeftButton);
     EXPECT_FALSE(first->isVisible());
-    EXPECT_EQ(MoreInfo::find(*f.s), nullptr);
+    EXPECT_EQ(f.p.parts->partInfo.loaded(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     f.addPart(kResistors, QStringLiteral("R9"));
@@ -490,7 +490,7 @@ TEST(PartInformation, AQueryThatCannotBeOpenedIsReportedWithTheWindowShown)
     QTest::mouseClick(f.s->GetMoreInfoButton, Qt::LeftButton);
     EXPECT_EQ(f.p.dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Database query error")});
     EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Data Access Error"));
-    MoreInfo* w = MoreInfo::find(*f.s);
+    MoreInfo* w = f.p.parts->partInfo.loaded();
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->UpdatePartButton->isEnabled());
@@ -500,11 +500,11 @@ TEST(NewPartWindow, NeedsALibraryChosenOnTheAssociationsPanel)
 {
     PartInfo f;
     f.p.dialogs.answerMessage(Answer::Ok);
-    ShowPartInfo(*f.s, false);
+    ShowPartInfo(f.p.parts->partInfo, false);
     ASSERT_EQ(f.p.dialogs.shown().size(), 1u);
     expectMessage(f.p.dialogs.shown()[0], QStringLiteral("You must select a Library before adding new Parts"),
                   QStringLiteral("Selection Error"), MessageIcon::Information);
-    EXPECT_EQ(MoreInfo::find(*f.s), nullptr);
+    EXPECT_EQ(f.p.parts->partInfo.loaded(), nullptr);
 }
 
 TEST(NewPartWindow, StartsFromTheSelectedPartTheFirstRecordOrNothing)
@@ -520,8 +520,8 @@ TEST(NewPartWindow, StartsFromTheSelectedPartTheFirstRecordOrNothing)
     } cases[] = {{"R2", "R2", "PN-2"}, {"", "R1", "PN-1"}, {"NotThere", "", ""}};
     for (const auto& c : cases) {
         f.p.state.SelectedPartName = QString::fromLatin1(c.selected);
-        ShowPartInfo(*f.s, false);
-        MoreInfo* w = MoreInfo::find(*f.s);
+        ShowPartInfo(f.p.parts->partInfo, false);
+        MoreInfo* w = f.p.parts->partInfo.loaded();
         ASSERT_TRUE(w && w->isVisible());
         EXPECT_EQ(w->infPartName->text(), QString::fromLatin1(c.shownName)) << c.selected;
         EXPECT_EQ(w->infPartNumber->text(), QString::fromLatin1(c.shownNumber)) << c.selected;
@@ -544,14 +544,14 @@ TEST(NewPartWindow, AddNewHidesTheWindowAndNeverWritesTheTemplate)
     ShowAssociationsPanel(*f.s);
     f.choose(f.s->AssocLibList, kResistors);
     f.p.state.SelectedPartName = QStringLiteral("R1");
-    ShowPartInfo(*f.s, false);
-    MoreInfo* w = MoreInfo::find(*f.s);
+    ShowPartInfo(f.p.parts->partInfo, false);
+    MoreInfo* w = f.p.parts->partInfo.loaded();
     ASSERT_TRUE(w);
     w->infPartName->setText(QStringLiteral("R100"));
     w->infPartNumber->setText(QStringLiteral("PN-100"));
     QTest::mouseClick(w->AddNewPartButton, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(MoreInfo::find(*f.s), w) << "hidden, not unloaded";
+    EXPECT_EQ(f.p.parts->partInfo.loaded(), w) << "hidden, not unloaded";
     EXPECT_EQ(f.stored(kResistors, QStringLiteral("R1"), QStringLiteral("Part_Number")).toString(),
               QStringLiteral("PN-1"));
 
@@ -559,7 +559,7 @@ TEST(NewPartWindow, AddNewHidesTheWindowAndNeverWritesTheTemplate)
     f.choose(f.s->PartType, kResistors);
     f.selectedRow = QStringLiteral("R1");
     QTest::mouseClick(f.s->GetMoreInfoButton, Qt::LeftButton);
-    EXPECT_EQ(MoreInfo::find(*f.s), w);
+    EXPECT_EQ(f.p.parts->partInfo.loaded(), w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->AddNewPartButton->isEnabled());
     EXPECT_EQ(w->infPartNumber->text(), QStringLiteral("PN-1"));

@@ -202,7 +202,11 @@ TEST(PartSearch, OneCriterionByOperator)
         {"Part_Name", "<=", "RES-1K", list({"RES-10K", "RES-1K"})},
         {"Value", ">", "", list({"RES-10K", "RES-4K7"})},                 // an empty value: the field is not NULL
         {"Case Size", "=", "0603", list({"RES-1K", "RES-4K7"})},          // a field name holding a space
+        {"Cost1", "includes", "0", list({"RES-10K"})},                   // a number reads as "10", "25", "2.5"
+        {"Cost1", "includes", "5", list({"RES-1K", "RES-4K7"})},
         {"Cost1", ">=", "ten", {}, true},
+        {"Description", "includes", "[", {}, true},                     // a pattern that cannot be read
+        {"Part_Name", "includes", "RES[-", {}, true},
         {"No Such Field", "includes", "x", {}, true},
         {"Part_Name", "<>", "x", {}, true},
         {"Part_Name", "like", "x", {}, true},
@@ -472,7 +476,7 @@ TEST(SelectedPart, DoubleClickOnTheGridRunsMoreInformation)
     doubleClick(f.s->DBGrid, QPoint(20, 20));
     EXPECT_EQ(f.p.dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Nothing selected")});
     EXPECT_TRUE(f.p.state.SelectedPartName.isEmpty());
-    EXPECT_EQ(MoreInfo::find(*f.s), nullptr);
+    EXPECT_EQ(f.p.parts->partInfo.loaded(), nullptr);
 
     // A row: the window shows the part of that row.
     f.p.dialogs.clear();
@@ -482,7 +486,7 @@ TEST(SelectedPart, DoubleClickOnTheGridRunsMoreInformation)
     doubleClick(grid, grid->visualRect(grid->model()->index(1, 0)).center());
     EXPECT_TRUE(f.p.dialogs.shown().empty());
     EXPECT_EQ(f.p.state.SelectedPartName, QStringLiteral("CAP-10U"));
-    MoreInfo* w = MoreInfo::find(*f.s);
+    MoreInfo* w = f.p.parts->partInfo.loaded();
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->infPartName->text(), QStringLiteral("CAP-10U"));
@@ -586,8 +590,8 @@ TEST(PartSearch, ComplexSearchTickedByTheControlFileShowsItsRowsAtStartUp)
         ASSERT_TRUE(db.open(path));
         ASSERT_TRUE(db.createTable(library(QStringLiteral("Resistors"))));
     }
-    ControlValues v = designDefaults(path);
-    v.complexSearch = 1;
+    Preferences v = designDefaults(path);
+    v.ComplexSearch = 1;
     p.writeControlFile(controlFileLines(v, QStringLiteral("today")));
     Selector& s = p.start();
     EXPECT_TRUE(p.dialogs.shown().empty());

@@ -244,7 +244,7 @@ TEST(ImportNew, TableNamesFromTheFileTitle)
         EXPECT_TRUE(f.p.state.LibraryTableName.isEmpty());
         QList<TableDef> tables;
         ASSERT_TRUE(f.db().tables(&tables));
-        EXPECT_EQ(tables.size(), 2);
+        EXPECT_EQ(tables.size(), 3);  // with Associations and sqlite_schema
         EXPECT_TRUE(f.pointerIsArrow());
     }
     {  // A file title without ".".

@@ -1,4 +1,6 @@
 #include "platform/enginedb.h"
+#include "platform/enginefunctions.h"
+#include "platform/transactionguard.h"
 
 #include "testfolder.h"
 
@@ -6,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -146,9 +149,13 @@ const LikeCase kLikeCases[] = {
     {"A12", "[!a-c]*", false},
     {"Y1", "[xyz]1", true},
     {"w1", "[xyz]1", false},
-    {"\xC3\x84" "B", "\xC3\xA4" "b", true},          // ÄB / äb
-    {"GR\xC3\x9C" "NE", "*gr\xC3\xBC" "n*", true},   // GRÜNE / *grün*
-    {"\xC3\x96", "[\xC3\xA4-\xC3\xB6]", true},       // Ö in [ä-ö]
+    // Case is folded for ASCII letters only, as text comparisons fold it.
+    {"\xC3\x84" "B", "\xC3\x84" "b", true},          // ÄB / Äb
+    {"\xC3\x84" "B", "\xC3\xA4" "b", false},         // ÄB / äb
+    {"GR\xC3\x9C" "NE", "*gr\xC3\x9C" "n*", true},   // GRÜNE / *grÜn*
+    {"GR\xC3\x9C" "NE", "*gr\xC3\xBC" "n*", false},  // GRÜNE / *grün*
+    {"\xC3\xB6", "[\xC3\xA4-\xC3\xB6]", true},       // ö in [ä-ö]
+    {"\xC3\x96", "[\xC3\xA4-\xC3\xB6]", false},      // Ö in [ä-ö]
     {"\xC3\xA9", "?", true},                         // é is one character
     {"\xC3\xA9", "??", false},
     {"a\xF0\x9F\x98\x80" "c", "a?c", true},          // a😀c: a character outside the BMP
@@ -192,14 +199,96 @@ TEST(LikeMatch, ManyStarsOnLongTextFinish)
     EXPECT_TRUE(hexlet::likeMatch(QStringLiteral("*a*a*a*a*a*a*"), text));
 }
 
+// Patterns the language cannot read: likeMatch() finds nothing with them, a statement fails.
+const char* const kInvalidPatterns[] = {"[abc", "a[", "*[*", "[!", "R#[0-9"};
+
+bool isInvalidPattern(const char* pattern)
+{
+    for (const char* p : kInvalidPatterns)
+        if (qstrcmp(p, pattern) == 0)
+            return true;
+    return false;
+}
+
+TEST(LikeMatch, InvalidPatternsMatchNothing)
+{
+    for (const char* p : kInvalidPatterns) {
+        EXPECT_FALSE(hexlet::likeMatch(u8(p), u8(p))) << p;
+        EXPECT_FALSE(hexlet::likeMatch(u8(p), QString())) << p;
+    }
+}
+
 TEST_F(EngineDbTest, LikeInSqlSpeaksThePatternLanguage)
 {
     for (const LikeCase& c : kLikeCases) {
         DbError e;
         const QVariant v = scalar(QStringLiteral("SELECT ? LIKE ?"), {u8(c.text), u8(c.pattern)}, &e);
+        if (isInvalidPattern(c.pattern)) {
+            EXPECT_TRUE(e.isError()) << "'" << c.text << "' LIKE '" << c.pattern << "'";
+            continue;
+        }
         ASSERT_FALSE(e.isError()) << e.text.toStdString();
         EXPECT_EQ(v.toInt(), c.matches ? 1 : 0) << "'" << c.text << "' LIKE '" << c.pattern << "'";
     }
+}
+
+TEST_F(EngineDbTest, InvalidPatternFailsTheStatement)
+{
+    createParts();
+    insertPart(QStringLiteral("R1"));
+    insertPart(QStringLiteral("R2"), 5.0);
+    const QString sql = QStringLiteral("SELECT * FROM Parts WHERE %1 LIKE ? ORDER BY Part_Name");
+    for (const char* pattern : kInvalidPatterns) {
+        for (const char* field : {"Part_Name", "Cost1"}) {  // Cost1 of the first row is NULL
+            DbError e;
+            auto q = db.query(sql.arg(QLatin1String(field)), {u8(pattern)}, &e);
+            const bool failed = !q.has_value() || q->next() || q->lastError().isValid();
+            EXPECT_TRUE(failed) << pattern << " on " << field;
+            if (!q.has_value()) {
+                EXPECT_EQ(e.kind, DbErrorKind::Other);
+                EXPECT_TRUE(e.text.contains(QLatin1String("Invalid pattern string"))) << e.text.toStdString();
+            }
+        }
+    }
+    // A closed bracket is a pattern like any other.
+    EXPECT_EQ(column(sql.arg(QLatin1String("Part_Name")), {QStringLiteral("R[2-9]")}), QStringList{"R2"});
+}
+
+TEST(EngineNumberText, AsTheOriginalEngineWroteNumbers)
+{
+    const std::pair<double, const char*> cases[] = {
+        {5.0, "5"},          {0.25, "0.25"},           {-1.5, "-1.5"},      {-0.0, "0"},
+        {0.1 + 0.2, "0.3"},  {1234567.5, "1234567.5"}, {1e15, "1E+15"},     {123456789012345.0, "123456789012345"},
+        {1e-5, "1E-05"},     {0.0001, "0.0001"},       {1.0 / 3, "0.333333333333333"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(hexlet::numberText(value), QString::fromLatin1(text)) << value;
+}
+
+TEST_F(EngineDbTest, NumberMeetsAPatternAsTheOriginalEngineWroteIt)
+{
+    createParts();
+    insertPart(QStringLiteral("five"), 5, 0);
+    insertPart(QStringLiteral("quarter"), 0.25, 10);
+    insertPart(QStringLiteral("ten-and-a-half"), 10.5, -3);
+    insertPart(QStringLiteral("tenth-sum"), 0.1 + 0.2);
+    insertPart(QStringLiteral("none"));
+    const auto found = [&](const char* field, const char* pattern) {
+        return column(QStringLiteral("SELECT Part_Name FROM Parts WHERE %1 LIKE ? ORDER BY Part_Name")
+                          .arg(QLatin1String(field)),
+                      {QString::fromLatin1(pattern)});
+    };
+    // "Cost1 includes 0" finds what shows a 0, never a whole number because of SQLite's "5.0".
+    EXPECT_EQ(found("Cost1", "*0*"), (QStringList{"quarter", "ten-and-a-half", "tenth-sum"}));
+    EXPECT_EQ(found("Cost1", "*.0*"), QStringList{});
+    EXPECT_EQ(found("Cost1", "5"), QStringList{"five"});
+    EXPECT_EQ(found("Cost1", "*5"), (QStringList{"five", "quarter", "ten-and-a-half"}));
+    EXPECT_EQ(found("Cost1", "0.3"), QStringList{"tenth-sum"});
+    EXPECT_EQ(found("Cost1", "*"), (QStringList{"five", "quarter", "ten-and-a-half", "tenth-sum"}));
+    EXPECT_EQ(found("Qty", "*0*"), (QStringList{"five", "quarter"}));
+    EXPECT_EQ(found("Qty", "-#"), QStringList{"ten-and-a-half"});
+    // A number as the pattern reads the same way.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT '5' LIKE 5.0")).toInt(), 1);
 }
 
 TEST_F(EngineDbTest, LikeOverTableRows)
@@ -211,7 +300,8 @@ TEST_F(EngineDbTest, LikeOverTableRows)
     EXPECT_EQ(scalar(sql, {QStringLiteral("R*")}).toInt(), 4);
     EXPECT_EQ(scalar(sql, {QStringLiteral("*10?K")}).toInt(), 1);
     EXPECT_EQ(scalar(sql, {QStringLiteral("r#")}).toInt(), 1);
-    EXPECT_EQ(scalar(sql, {u8("\xC3\xA4rger")}).toInt(), 1);
+    EXPECT_EQ(scalar(sql, {u8("\xC3\x84rger")}).toInt(), 1);
+    EXPECT_EQ(scalar(sql, {u8("\xC3\xA4rger")}).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Part_Name NOT LIKE ?"), {QStringLiteral("R*")})
                   .toInt(),
               2);
@@ -248,13 +338,14 @@ TEST_F(EngineDbTest, NocaseCollationComparesIgnoringCase)
         {"ABD", "abc", 1},
         {"a", "ab", -1},
         {"", "a", -1},
-        {"\xC3\x84RGER", "\xC3\xA4rger", 0},      // ÄRGER = ärger
-        {"ab\xC3\x84", "AB\xC3\xA4", 0},          // abÄ = ABä
+        {"\xC3\x84RGER", "\xC3\x84rger", 0},      // ÄRGER = Ärger: ASCII letters fold
+        {"\xC3\x84RGER", "\xC3\xA4rger", -1},     // ÄRGER < ärger: other letters do not
+        {"ab\xC3\x84", "AB\xC3\xA4", -1},         // abÄ < ABä
         {"a", "a\xC3\xA9", -1},                   // a < aé
         {"b", "a\xC3\xA9", 1},                    // b > aé
         {"\xC3\x89" "clair", "eclair", 1},        // Éclair > eclair
         {"zz", "\xC3\x84", -1},                   // zz < Ä
-        {"\xCE\xA9", "\xCF\x89", 0},              // Ω = ω
+        {"\xCE\xA9", "\xCF\x89", -1},             // Ω < ω
     };
     const QString sql = QStringLiteral("SELECT CASE WHEN ? = ? COLLATE NOCASE THEN 0 "
                                        "WHEN ? < ? COLLATE NOCASE THEN -1 ELSE 1 END");
@@ -274,12 +365,12 @@ TEST_F(EngineDbTest, TextFieldsSortMatchAndCollapseIgnoringCase)
         insertPart(u8(name));
     // '=' goes through the Part_Name index, which must agree with the comparison.
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Part_Name = ?"), {u8("\xC3\xA4RGER")}).toInt(),
-              2);
+              1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Part_Name = ?"), {QStringLiteral("a")}).toInt(),
               1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE Part_Name < ?"), {QStringLiteral("C")}).toInt(),
               3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(DISTINCT Part_Name) FROM Parts")).toInt(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(DISTINCT Part_Name) FROM Parts")).toInt(), 5);
 }
 
 TEST_F(EngineDbTest, PartNameLookupUsesTheLayersIndexUnseenByTheCatalogue)
@@ -294,7 +385,7 @@ TEST_F(EngineDbTest, PartNameLookupUsesTheLayersIndexUnseenByTheCatalogue)
         detail += q->value(3).toString();
     EXPECT_TRUE(detail.contains(QLatin1String("INDEX"))) << detail.toStdString();
 
-    EXPECT_EQ(tableNames(), QStringList{"Parts"});
+    EXPECT_EQ(tableNames(), (QStringList{"Parts", "sqlite_schema"}));
     const auto parts = db.table(QStringLiteral("Parts"));
     ASSERT_TRUE(parts.has_value());
     EXPECT_EQ(parts->fieldNames(), (QStringList{"Part_Name", "Cost1", "Qty"}));
@@ -369,23 +460,33 @@ TEST_F(EngineDbTest, ComparisonWithNumericFieldConvertsOrFails)
 // ----------------------------------------------------------------------------------------------------------------
 // Field types
 
-TEST_F(EngineDbTest, FieldsTakeOnlyValuesOfTheirKind)
+const TableDef kKinds{QStringLiteral("Kinds"),
+                      {{QStringLiteral("T"), FieldType::Text},
+                       {QStringLiteral("D"), FieldType::Double},
+                       {QStringLiteral("By"), FieldType::Byte},
+                       {QStringLiteral("I"), FieldType::Integer},
+                       {QStringLiteral("L"), FieldType::Long},
+                       {QStringLiteral("Bo"), FieldType::Boolean}}};
+
+// The fields of kKinds as an earlier version of the layer declared them, with its `typeof(x) IN (...)` checks.
+const char kKindsOfTheEarlierLayer[] =
+    "CREATE TABLE Kinds (\"T\" TEXT COLLATE NOCASE CHECK (\"T\" <> ''), "
+    "\"D\" DOUBLE CHECK (typeof(\"D\") IN ('real','integer','null')), "
+    "\"By\" TINYINT CHECK (typeof(\"By\") IN ('integer','null') AND \"By\" BETWEEN 0 AND 255), "
+    "\"I\" SMALLINT CHECK (typeof(\"I\") IN ('integer','null') AND \"I\" BETWEEN -32768 AND 32767), "
+    "\"L\" INTEGER CHECK (typeof(\"L\") IN ('integer','null') AND \"L\" BETWEEN -2147483648 AND 2147483647), "
+    "\"Bo\" BOOLEAN CHECK (typeof(\"Bo\") IN ('integer','null')))";
+
+// Writes each value into its field of Kinds, on its own row and then over an existing row, and checks what is
+// stored or that it is refused.
+void expectEachKindTakesOnlyItsValues(EngineDb& db, const std::string& made)
 {
-    const TableDef kinds{QStringLiteral("Kinds"),
-                         {{QStringLiteral("T"), FieldType::Text},
-                          {QStringLiteral("D"), FieldType::Double},
-                          {QStringLiteral("By"), FieldType::Byte},
-                          {QStringLiteral("I"), FieldType::Integer},
-                          {QStringLiteral("L"), FieldType::Long},
-                          {QStringLiteral("Bo"), FieldType::Boolean}}};
-    DbError e;
-    ASSERT_TRUE(db.createTable(kinds, &e)) << e.text.toStdString();
     const auto readBack = db.table(QStringLiteral("kinds"));
     ASSERT_TRUE(readBack.has_value());
-    ASSERT_EQ(readBack->fields.size(), kinds.fields.size());
-    for (int i = 0; i < kinds.fields.size(); ++i) {
-        EXPECT_EQ(readBack->fields[i].name, kinds.fields[i].name);
-        EXPECT_EQ(readBack->fields[i].type, kinds.fields[i].type) << kinds.fields[i].name.toStdString();
+    ASSERT_EQ(readBack->fields.size(), kKinds.fields.size());
+    for (int i = 0; i < kKinds.fields.size(); ++i) {
+        EXPECT_EQ(readBack->fields[i].name, kKinds.fields[i].name);
+        EXPECT_EQ(readBack->fields[i].type, kKinds.fields[i].type) << made << kKinds.fields[i].name.toStdString();
     }
 
     struct Case {
@@ -401,13 +502,17 @@ TEST_F(EngineDbTest, FieldsTakeOnlyValuesOfTheirKind)
         {"T", QVariant(), QVariant(), "null"},
         {"D", QStringLiteral("1.5"), 1.5, "real"},
         {"D", QStringLiteral("abc"), refused, nullptr},
+        {"D", QStringLiteral(""), refused, nullptr},
         {"D", 3, 3.0, "real"},
+        {"D", QVariant(), QVariant(), "null"},
+        {"D", QByteArray("\x01\x02"), refused, nullptr},
         {"By", 0, 0, "integer"},
         {"By", 255, 255, "integer"},
         {"By", 256, refused, nullptr},
         {"By", -1, refused, nullptr},
         {"By", 1.5, refused, nullptr},
         {"By", QStringLiteral("x"), refused, nullptr},
+        {"By", QVariant(), QVariant(), "null"},
         {"I", 32767, 32767, "integer"},
         {"I", -32768, -32768, "integer"},
         {"I", 32768, refused, nullptr},
@@ -418,27 +523,73 @@ TEST_F(EngineDbTest, FieldsTakeOnlyValuesOfTheirKind)
         {"L", qint64(-2147483648LL), qint64(-2147483648LL), "integer"},
         {"L", qint64(2147483648LL), refused, nullptr},
         {"L", 1.5, refused, nullptr},
+        {"L", QVariant(), QVariant(), "null"},
         {"Bo", -1, -1, "integer"},
         {"Bo", 0, 0, "integer"},
         {"Bo", QStringLiteral("x"), refused, nullptr},
         {"Bo", 0.5, refused, nullptr},
+        {"Bo", QVariant(), QVariant(), "null"},
     };
+    DbError e;
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Kinds (rowid, T) VALUES (1, 'updated')"), {}, &e))
+        << e.text.toStdString();
     for (const Case& c : cases) {
-        const std::string label = std::string(c.field) + " <- " + c.value.toString().toStdString();
+        const std::string label = made + ": " + c.field + " <- " + c.value.toString().toStdString();
         const QString field = EngineDb::quoteIdentifier(QString::fromLatin1(c.field));
-        const bool ok = db.exec(QStringLiteral("INSERT INTO Kinds (%1) VALUES (?)").arg(field), {c.value}, &e);
-        if (!c.type) {
-            EXPECT_FALSE(ok) << label;
-            EXPECT_EQ(e.kind, DbErrorKind::Constraint) << label << ": " << e.text.toStdString();
-            continue;
+        for (const char* statement : {"INSERT INTO Kinds (%1) VALUES (?)", "UPDATE Kinds SET %1 = ? WHERE rowid = 1"}) {
+            const bool ok = db.exec(QString::fromLatin1(statement).arg(field), {c.value}, &e);
+            if (!c.type) {
+                EXPECT_FALSE(ok) << label << " by " << statement;
+                EXPECT_EQ(e.kind, DbErrorKind::Constraint) << label << ": " << e.text.toStdString();
+                continue;
+            }
+            ASSERT_TRUE(ok) << label << " by " << statement << ": " << e.text.toStdString();
+            const QString row = statement[0] == 'I' ? QStringLiteral("rowid = last_insert_rowid()")
+                                                    : QStringLiteral("rowid = 1");
+            auto q = db.query(QStringLiteral("SELECT %1, typeof(%1) FROM Kinds WHERE %2").arg(field, row));
+            ASSERT_TRUE(q.has_value() && q->next()) << label;
+            EXPECT_EQ(q->value(1).toString(), QString::fromLatin1(c.type)) << label;
+            if (c.stored.isValid()) {
+                EXPECT_EQ(q->value(0).toString(), c.stored.toString()) << label;
+            }
         }
-        ASSERT_TRUE(ok) << label << ": " << e.text.toStdString();
-        auto q = db.query(QStringLiteral("SELECT %1, typeof(%1) FROM Kinds WHERE rowid = last_insert_rowid()").arg(field));
-        ASSERT_TRUE(q.has_value() && q->next()) << label;
-        EXPECT_EQ(q->value(1).toString(), QString::fromLatin1(c.type)) << label;
-        if (c.stored.isValid()) {
-            EXPECT_EQ(q->value(0).toString(), c.stored.toString()) << label;
-        }
+    }
+}
+
+TEST_F(EngineDbTest, FieldsTakeOnlyValuesOfTheirKind)
+{
+    DbError e;
+    ASSERT_TRUE(db.createTable(kKinds, &e)) << e.text.toStdString();
+    expectEachKindTakesOnlyItsValues(db, "made by the layer");
+}
+
+TEST_F(EngineDbTest, FieldsOfTheEarlierChecksRefuseTheSameValues)
+{
+    DbError e;
+    ASSERT_TRUE(db.exec(QString::fromLatin1(kKindsOfTheEarlierLayer), {}, &e)) << e.text.toStdString();
+    expectEachKindTakesOnlyItsValues(db, "made with typeof() IN");
+    // Such a table takes new fields of the present form beside its own.
+    ASSERT_TRUE(db.addField(QStringLiteral("Kinds"), FieldDef{QStringLiteral("Cost9"), FieldType::Double}, &e))
+        << e.text.toStdString();
+    EXPECT_TRUE(db.exec(QStringLiteral("INSERT INTO Kinds (Cost9, D) VALUES (2.5, 1)"), {}, &e)) << e.text.toStdString();
+    EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO Kinds (Cost9) VALUES ('x')"), {}, &e));
+    EXPECT_EQ(e.kind, DbErrorKind::Constraint);
+}
+
+TEST_F(EngineDbTest, NumericChecksBuildNoTemporaryTablePerRow)
+{
+    DbError e;
+    ASSERT_TRUE(db.createTable(kKinds, &e)) << e.text.toStdString();
+    ASSERT_TRUE(db.addField(QStringLiteral("Kinds"), FieldDef{QStringLiteral("Cost1"), FieldType::Double}, &e));
+    for (const char* statement : {"EXPLAIN INSERT INTO Kinds (T, D, By, I, L, Bo, Cost1) VALUES ('a', 1.5, 1, 2, 3, 1, 2)",
+                                  "EXPLAIN UPDATE Kinds SET D = 2, By = 3, Cost1 = 4"}) {
+        auto q = db.query(QString::fromLatin1(statement), {}, &e);
+        ASSERT_TRUE(q.has_value()) << e.text.toStdString();
+        QStringList opcodes;
+        while (q->next())
+            opcodes << q->value(1).toString();
+        EXPECT_FALSE(opcodes.contains(QStringLiteral("OpenEphemeral"))) << statement;
+        EXPECT_TRUE(opcodes.contains(QStringLiteral("Halt"))) << statement;
     }
 }
 
@@ -483,7 +634,8 @@ TEST_F(EngineDbTest, CatalogueIsSortedIgnoringCaseAndLooksUpIgnoringCase)
                                             {{QStringLiteral("B"), FieldType::Text}, {QStringLiteral("A"), FieldType::Long}}},
                                    &e))
             << e.text.toStdString();
-    EXPECT_EQ(tableNames(), (QStringList{"Alpha", "beta", "zeta"}));
+    // The engine's own table stands among them, as the original engine's system tables did.
+    EXPECT_EQ(tableNames(), (QStringList{"Alpha", "beta", "sqlite_schema", "zeta"}));
 
     const auto alpha = db.table(QStringLiteral("ALPHA"), &e);
     ASSERT_TRUE(alpha.has_value());
@@ -508,7 +660,18 @@ TEST_F(EngineDbTest, CatalogueIsSortedIgnoringCaseAndLooksUpIgnoringCase)
     ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE Auto (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)"), {}, &e));
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Auto (v) VALUES ('x')"), {}, &e));
     EXPECT_EQ(tableNames(),
-              (QStringList{"Alpha", "Auto", "beta", "sqlite_sequence", "zeta", u8("\xC3\x84rger")}));
+              (QStringList{"Alpha", "Auto", "beta", "sqlite_schema", "sqlite_sequence", "zeta", u8("\xC3\x84rger")}));
+
+    // The system table is a definition like the others, found by name, and it cannot be dropped.
+    const auto system = db.table(QStringLiteral("SQLITE_SCHEMA"), &e);
+    ASSERT_TRUE(system.has_value()) << e.text.toStdString();
+    EXPECT_EQ(system->name, QStringLiteral("sqlite_schema"));
+    EXPECT_EQ(system->fieldNames(), (QStringList{"type", "name", "tbl_name", "rootpage", "sql"}));
+    EXPECT_TRUE(db.hasTable(QStringLiteral("sqlite_schema")));
+    EXPECT_FALSE(db.dropTable(QStringLiteral("sqlite_schema"), &e));
+    EXPECT_EQ(e.kind, DbErrorKind::Other);
+    EXPECT_FALSE(db.addField(QStringLiteral("sqlite_schema"), FieldDef{QStringLiteral("X"), FieldType::Text}, &e));
+    EXPECT_TRUE(db.hasTable(QStringLiteral("Alpha")));
 }
 
 TEST_F(EngineDbTest, CreateTableRefusals)
@@ -535,7 +698,38 @@ TEST_F(EngineDbTest, CreateTableRefusals)
         EXPECT_FALSE(db.createTable(c.def, &e)) << c.def.name.toStdString();
         EXPECT_EQ(e.kind, c.kind) << c.def.name.toStdString() << ": " << e.text.toStdString();
     }
-    EXPECT_EQ(tableNames(), QStringList{"Existing"});
+    EXPECT_EQ(tableNames(), (QStringList{"Existing", "sqlite_schema"}));
+}
+
+TEST_F(EngineDbTest, AFailingTableChangeLeavesNothingAndKeepsTheTransactionItRanIn)
+{
+    DbError e;
+    // An index of the name the layer gives its Part_Name index on a table "T" makes the second step fail.
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE Other (x)"), {}, &e));
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE INDEX \"hexlet_idx_T_Part_Name\" ON Other (x)"), {}, &e));
+    const TableDef t{QStringLiteral("T"), {{QStringLiteral("Part_Name"), FieldType::Text}}};
+
+    EXPECT_FALSE(db.createTable(t, &e));
+    EXPECT_FALSE(db.hasTable(QStringLiteral("T")));
+    {
+        hexlet::TransactionGuard outer(db);
+        ASSERT_TRUE(outer.begun());
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Other VALUES (1)"), {}, &e));
+        EXPECT_FALSE(db.createTable(t, &e));
+        EXPECT_FALSE(db.hasTable(QStringLiteral("T")));
+        // The outer transaction is still open and goes on.
+        ASSERT_TRUE(db.addField(QStringLiteral("Other"), FieldDef{QStringLiteral("Part_Name"), FieldType::Text}, &e))
+            << e.text.toStdString();
+        ASSERT_TRUE(outer.commit(&e)) << e.text.toStdString();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Other")).toInt(), 1);
+    EXPECT_EQ(db.table(QStringLiteral("Other"))->fieldNames(), (QStringList{"x", "Part_Name"}));
+    {
+        hexlet::TransactionGuard outer(db, hexlet::TransactionGuard::OnExit::Rollback);
+        ASSERT_TRUE(db.createTable(TableDef{QStringLiteral("U"), {{QStringLiteral("Part_Name"), FieldType::Text}}}, &e));
+        EXPECT_TRUE(db.hasTable(QStringLiteral("U")));
+    }  // thrown away with the transaction it ran in
+    EXPECT_FALSE(db.hasTable(QStringLiteral("U")));
 }
 
 TEST_F(EngineDbTest, FieldsAreAddedAndDroppedKeepingTheData)
@@ -568,7 +762,7 @@ TEST_F(EngineDbTest, FieldsAreAddedAndDroppedKeepingTheData)
     ASSERT_TRUE(db.addField(QStringLiteral("Parts"), FieldDef{QStringLiteral("Part_Name"), FieldType::Text}, &e))
         << e.text.toStdString();
     ASSERT_TRUE(db.dropTable(QStringLiteral("parts"), &e)) << e.text.toStdString();
-    EXPECT_TRUE(tableNames().isEmpty());
+    EXPECT_EQ(tableNames(), QStringList{"sqlite_schema"});
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema")).toInt(), 0);
 }
 
@@ -634,7 +828,7 @@ TEST_F(EngineDbTest, PrivateTableIsThisConnectionsOwnAndHidesASharedOne)
     EXPECT_TRUE(db.hasPrivateTable(QStringLiteral("SCRATCH")));
     EXPECT_FALSE(other.hasPrivateTable(QStringLiteral("Scratch")));
     // The catalogue and every statement see the private table in place of the shared one.
-    EXPECT_EQ(tableNames(), QStringList{QStringLiteral("scratch")});
+    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("scratch"), QStringLiteral("sqlite_schema")}));
     EXPECT_EQ(db.table(QStringLiteral("Scratch"))->fields.size(), 2);
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Scratch (Part_Name, Extra) VALUES ('own', 'x')")));
     EXPECT_EQ(column(QStringLiteral("SELECT Part_Name FROM Scratch")), QStringList{QStringLiteral("own")});

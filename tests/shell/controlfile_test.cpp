@@ -14,69 +14,69 @@ namespace {
 // Keeps every value the reader hands over, both as the values it sets and as a log in the order of the calls.
 class RecordingSink final : public ControlFileSink {
 public:
-    ControlValues values;
+    Preferences values;
     QStringList log;
 
-    void setDatabasePath(const QString& p) override { values.databasePath = p; note("DatabasePath", p); }
+    void setDatabasePath(const QString& p) override { values.DatabasePath = p; note("DatabasePath", p); }
     void setSearchField(int n, const QString& f) override
     {
-        values.searchFields.at(n - 1) = f;
+        values.SearchField.at(n - 1) = f;
         note(QStringLiteral("Field%1").arg(n), f);
     }
-    void setBrowserPath(const QString& p) override { values.browserPath = p; note("Browser", p); }
-    void setViewerPath(const QString& p) override { values.viewerPath = p; note("Viewer", p); }
-    void setEditorPath(const QString& p) override { values.editorPath = p; note("Editor", p); }
-    void setSettingsDir(const QString& d) override { values.settingsDir = d; note("Settings", d); }
-    void setLibrariesDir(const QString& d) override { values.librariesDir = d; note("Libraries", d); }
-    void setFittedName(const QString& n) override { values.fitName = n; note("Fitted", n); }
-    void setNotFittedName(const QString& n) override { values.omitName = n; note("NotFitted", n); }
-    void setReplaceQuestionMark(int s) override { values.replaceQuestionMark = s; note("Replace", s); }
-    void setReplaceWithSpace(bool b) override { values.replaceWithSpace = b; note("Space", b); }
-    void setUserName(const QString& n) override { values.userName = n; note("User", n); }
+    void setBrowserPath(const QString& p) override { values.BrowserPath = p; note("Browser", p); }
+    void setViewerPath(const QString& p) override { values.ViewerPath = p; note("Viewer", p); }
+    void setEditorPath(const QString& p) override { values.EditorPath = p; note("Editor", p); }
+    void setSettingsDir(const QString& d) override { values.SettingsDir = d; note("Settings", d); }
+    void setLibrariesDir(const QString& d) override { values.LibrariesDir = d; note("Libraries", d); }
+    void setFittedName(const QString& n) override { values.FitName = n; note("Fitted", n); }
+    void setNotFittedName(const QString& n) override { values.OmitName = n; note("NotFitted", n); }
+    void setReplaceQuestionMark(int s) override { values.ReplaceQuestionMark = s; note("Replace", s); }
+    void setReplaceWithSpace(bool b) override { values.ReplaceWithSpace = b; note("Space", b); }
+    void setUserName(const QString& n) override { values.CurrentUserName = n; note("User", n); }
     void setUpdateField(int i, int s) override
     {
-        values.updateFields.at(i) = s;
+        values.UpdateFields.at(i) = s;
         note(QStringLiteral("Update%1").arg(i), s);
     }
-    void setAutoLoad(bool b) override { values.autoLoad = b; note("AutoLoad", b); }
-    void setCrossCheck(bool b) override { values.crossCheck = b; note("CrossCheck", b); }
-    void setAssocReportCsv(bool b) override { values.assocReportCsv = b; note("Csv", b); }
-    void setStartPartsList(bool b) override { values.startPartsList = b; note("PartsList", b); }
-    void setComplexSearch(bool b) override { values.complexSearch = b; note("Complex", b); }
-    void setUpdateAttributes(bool b) override { values.updateAttributes = b; note("UpdAttribs", b); }
+    void setAutoLoad(bool b) override { values.AutoLoadDesign = b; note("AutoLoad", b); }
+    void setCrossCheck(bool b) override { values.CrossCheckParts = b; note("CrossCheck", b); }
+    void setAssocReportCsv(bool b) override { values.AssocReportCsv = b; note("Csv", b); }
+    void setStartPartsList(bool b) override { values.StartPartsList = b; note("PartsList", b); }
+    void setComplexSearch(bool b) override { values.ComplexSearch = b; note("Complex", b); }
+    void setUpdateAttributes(bool b) override { values.UpdateAttributes = b; note("UpdAttribs", b); }
 
 private:
     void note(const QString& key, const QString& v) { log << key + QLatin1Char('=') + v; }
     void note(const QString& key, int v) { note(key, QString::number(v)); }
 };
 
-ControlValues designDefaults() { return test::designDefaults(QStringLiteral("/p/bwhex.mdb")); }
+Preferences designDefaults() { return test::designDefaults(QStringLiteral("/p/bwhex.mdb")); }
 
 // Every value away from its default, the check boxes in a mix of states.
-ControlValues unusualValues()
+Preferences unusualValues()
 {
-    ControlValues v;
-    v.programVersion = QStringLiteral("2.2.0");
-    v.databasePath = QStringLiteral("/data/eng db/parts.mdb");
-    v.searchFields = {QStringLiteral("Value"), QStringLiteral("Part_Name"), QStringLiteral("Footprint"),
+    Preferences v;
+    v.ProgramVersion = QStringLiteral("2.2.0");
+    v.DatabasePath = QStringLiteral("/data/eng db/parts.mdb");
+    v.SearchField = {QStringLiteral("Value"), QStringLiteral("Part_Name"), QStringLiteral("Footprint"),
                       QStringLiteral("Maker, Inc")};
-    v.browserPath = QStringLiteral("firefox");
-    v.viewerPath = QStringLiteral("/usr/bin/evince");
-    v.editorPath = QStringLiteral("kate");
-    v.settingsDir = QStringLiteral("/home/u/settings");
-    v.librariesDir = QStringLiteral("/home/u/libs");
-    v.fitName = QStringLiteral("FIT");
-    v.omitName = QStringLiteral("NF");
-    v.replaceQuestionMark = 1;
-    v.replaceWithSpace = false;
-    v.userName = QStringLiteral("J. Smith");
-    v.autoLoad = 1;
-    v.crossCheck = 0;
-    v.assocReportCsv = false;
-    v.startPartsList = false;
-    v.complexSearch = 1;
-    v.updateAttributes = 0;
-    v.updateFields = {0, 1, 2, 0, 2, 1, 0};
+    v.BrowserPath = QStringLiteral("firefox");
+    v.ViewerPath = QStringLiteral("/usr/bin/evince");
+    v.EditorPath = QStringLiteral("kate");
+    v.SettingsDir = QStringLiteral("/home/u/settings");
+    v.LibrariesDir = QStringLiteral("/home/u/libs");
+    v.FitName = QStringLiteral("FIT");
+    v.OmitName = QStringLiteral("NF");
+    v.ReplaceQuestionMark = 1;
+    v.ReplaceWithSpace = false;
+    v.CurrentUserName = QStringLiteral("J. Smith");
+    v.AutoLoadDesign = 1;
+    v.CrossCheckParts = 0;
+    v.AssocReportCsv = false;
+    v.StartPartsList = false;
+    v.ComplexSearch = 1;
+    v.UpdateAttributes = 0;
+    v.UpdateFields = {0, 1, 2, 0, 2, 1, 0};
     return v;
 }
 
@@ -199,18 +199,18 @@ TEST(ControlFileWrite, OtherChoicesAreWrittenAsStatesAndWords)
 
 TEST(ControlFileRoundTrip, ReadingWhatWasWrittenRestoresEveryValue)
 {
-    for (const ControlValues& written : {designDefaults(), unusualValues()}) {
+    for (const Preferences& written : {designDefaults(), unusualValues()}) {
         RecordingSink sink;
-        sink.values.updateFields = {9, 9, 9, 9, 9, 9, 9};  // so that every box must be set by the reader
+        sink.values.UpdateFields = {9, 9, 9, 9, 9, 9, 9};  // so that every box must be set by the reader
         ASSERT_TRUE(parseControlFile(controlFileLines(written, kWhen), sink));
-        ControlValues read = sink.values;
-        read.programVersion = written.programVersion;  // not read back
+        Preferences read = sink.values;
+        read.ProgramVersion = written.ProgramVersion;  // not read back
         // Comparing the files the two sets of values make compares every value.
         EXPECT_EQ(controlFileLines(read, kWhen), controlFileLines(written, kWhen));
         // Each value reaches the sink once, in the order of the file.
         EXPECT_EQ(sink.log.size(), 28);
         EXPECT_TRUE(sink.log.front().startsWith(QLatin1String("DatabasePath=")));
-        EXPECT_EQ(sink.log.back(), QStringLiteral("Update6=%1").arg(written.updateFields[6]));
+        EXPECT_EQ(sink.log.back(), QStringLiteral("Update6=%1").arg(written.UpdateFields[6]));
     }
 }
 

@@ -13,7 +13,8 @@ using namespace hexlet::test;
 
 namespace {
 
-const QString kApplications = QStringLiteral("Applications (*.exe)|*.exe");
+// Any file that can be run, whatever its name: programs on this platform have no extension of their own.
+const QString kApplications = QStringLiteral("Applications|*");
 
 struct KindCase {
     const char* word;
@@ -26,9 +27,9 @@ struct KindCase {
 const KindCase kKindCases[] = {
     {"DBName", &Selector::Databasename, "Locate Engineering Database file",
      QStringLiteral("Database files (*.mdb)|*.mdb"), ".mdb"},
-    {"PDFViewer", &Selector::PDFViewer, "Locate File Viewer application", kApplications, ".exe"},
-    {"Browser", &Selector::Browser, "Locate Web Browser application", kApplications, ".exe"},
-    {"TextEditorName", &Selector::TextEditor, "Locate Text Editor application", kApplications, ".exe"},
+    {"PDFViewer", &Selector::PDFViewer, "Locate File Viewer application", kApplications, ""},
+    {"Browser", &Selector::Browser, "Locate Web Browser application", kApplications, ""},
+    {"TextEditorName", &Selector::TextEditor, "Locate Text Editor application", kApplications, ""},
     {"SourceFileName", nullptr, "Select file to associate with this part",
      QStringLiteral("Internet pages (*.htm; *.html)|*.htm;*.html| PDF Files (*.pdf)|*.pdf| Text files (*.doc; "
                     "*.txt)|*.doc;*.txt"),
@@ -76,6 +77,7 @@ TEST(BrowseForFile, EachKindSetsUpItsDialogAndAnswersOpenWithTheFileAndCancelWit
                 EXPECT_EQ(d.file.title, QString::fromLatin1(c.title));
                 EXPECT_EQ(d.file.filter, c.filter);
                 EXPECT_EQ(d.file.defaultExtension, QString::fromLatin1(c.extension));
+                EXPECT_EQ(d.file.executablesOnly, c.filter == kApplications);
                 EXPECT_EQ(d.file.fileName, preset);
                 EXPECT_TRUE(d.file.initialFolder.isEmpty());
             }

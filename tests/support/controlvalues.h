@@ -5,16 +5,16 @@
 
 namespace hexlet::test {
 
-inline ControlValues designDefaults(const QString& databasePath)
+inline Preferences designDefaults(const QString& databasePath)
 {
-    ControlValues v;
-    v.programVersion = QStringLiteral("2.2.0");
-    v.databasePath = databasePath;
-    v.searchFields = {QStringLiteral("Part_Name"), QStringLiteral("Description"), QStringLiteral("Comp"),
+    Preferences v;
+    v.ProgramVersion = QStringLiteral("2.2.0");
+    v.DatabasePath = databasePath;
+    v.SearchField = {QStringLiteral("Part_Name"), QStringLiteral("Description"), QStringLiteral("Comp"),
                       QStringLiteral("Symbol")};
-    v.editorPath = QStringLiteral("xdg-open");
-    v.fitName = QStringLiteral("Fit");
-    v.omitName = QStringLiteral("Not-Fitted");
+    v.EditorPath = QStringLiteral("xdg-open");
+    v.FitName = QStringLiteral("Fit");
+    v.OmitName = QStringLiteral("Not-Fitted");
     return v;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace hexlet::test {
 
@@ -19,7 +20,7 @@ struct TestProgram : TestServices {
     {
         if (!selector) {
             selector = std::make_unique<Selector>(state, services());
-            cadstarState = &wireSelector(*selector).cadstar;
+            parts.emplace(wireSelector(*selector));
         }
         return *selector;
     }
@@ -27,7 +28,7 @@ struct TestProgram : TestServices {
     CadstarState& cadstar()
     {
         window();
-        return *cadstarState;
+        return parts->cadstar;
     }
     // Builds the main window and runs its Load handler.
     Selector& start()
@@ -45,7 +46,8 @@ struct TestProgram : TestServices {
     }
 
     std::unique_ptr<Selector> selector;
-    CadstarState* cadstarState = nullptr;
+    // What the wiring made: the library maintenance, the Part Information window and the Cadstar state.
+    std::optional<ProgramParts> parts;
 };
 
 }  // namespace hexlet::test

@@ -52,7 +52,9 @@ TEST(NewDb, CreatesADatabaseWithAnEmptyAssociationsTable)
     ASSERT_TRUE(db.open(path, &e)) << e.text.toStdString();
     QList<hexlet::TableDef> tables;
     ASSERT_TRUE(db.tables(&tables));
-    ASSERT_EQ(tables.size(), 1);
+    // Associations, and the engine's own table.
+    ASSERT_EQ(tables.size(), 2);
+    EXPECT_EQ(tables.back().name, QStringLiteral("sqlite_schema"));
     const hexlet::TableDef& a = tables.front();
     EXPECT_EQ(a.name, QStringLiteral("Associations"));
     const QList<std::pair<QString, FieldType>> expected{

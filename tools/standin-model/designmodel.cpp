@@ -304,7 +304,27 @@ void DesignModel::indexName(quint32 serial) const
     const QString key = folded(components[serial - 1].name);
     if (!firstByName_.contains(key))
         firstByName_.insert(key, serial);
+    allByName_[key].push_back(serial);
     indexed_ = serial;
+}
+
+void DesignModel::indexAll() const
+{
+    if (indexed_ > components.size()) {
+        firstByName_.clear();
+        allByName_.clear();
+        indexed_ = 0;
+    }
+    while (indexed_ < components.size())
+        indexName(indexed_ + 1);
+}
+
+const std::vector<quint32>& DesignModel::appearances(const QString& reference) const
+{
+    indexAll();
+    static const std::vector<quint32> none;
+    const auto it = allByName_.constFind(folded(reference));
+    return it == allByName_.constEnd() ? none : *it;
 }
 
 void DesignModel::setAttribute(DesignComponent& c, const QString& name, const QString& value)
@@ -343,12 +363,7 @@ DesignComponent* DesignModel::componentBySerial(quint32 serial)
 
 std::optional<quint32> DesignModel::findByName(const QString& reference) const
 {
-    if (indexed_ > components.size()) {
-        firstByName_.clear();
-        indexed_ = 0;
-    }
-    while (indexed_ < components.size())
-        indexName(indexed_ + 1);
+    indexAll();
     const auto it = firstByName_.constFind(folded(reference));
     if (it == firstByName_.constEnd())
         return std::nullopt;
@@ -576,6 +591,11 @@ Reply DesignModel::answerComponent(const Request& r, DesignComponent& c, quint32
         if (!name || !value || name->isEmpty())
             return Reply::failure();
         setAttribute(c, *name, *value);
+        // In a schematic the attributes belong to the component: every appearance of it shows them.
+        if (type == 2)
+            for (quint32 other : appearances(c.name))
+                if (other != serial)
+                    setAttribute(components[other - 1], *name, *value);
         return Reply::success();
     }
     default:
@@ -606,9 +626,15 @@ Reply DesignModel::answerAttributes(const Request& r, DesignComponent& c, quint3
         return Reply::success(it->name);
     case Member::AttributeValue:
         return Reply::success(it->value);
-    case Member::DelAttribute:
+    case Member::DelAttribute: {
+        const QString name = it->name;
         attrs.erase(it);
+        if (type == 2)
+            for (quint32 other : appearances(c.name))
+                if (DesignComponent& o = components[other - 1]; other != serial && o.attributes)
+                    std::erase_if(*o.attributes, [&](const DesignAttribute& a) { return a.name == name; });
         return Reply::success();
+    }
     default:
         return Reply::failure();
     }

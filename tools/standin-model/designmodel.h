@@ -95,9 +95,13 @@ private:
     void note(const QString& line);
 
     void indexName(quint32 serial) const;
+    void indexAll() const;
+    // The serials of every component of the reference, in order (a schematic component may appear several times).
+    const std::vector<quint32>& appearances(const QString& reference) const;
 
     // Folded reference -> serial of its first component, for the components up to serial indexed_.
     mutable QHash<QString, quint32> firstByName_;
+    mutable QHash<QString, std::vector<quint32>> allByName_;  // folded reference -> every serial of it
     mutable quint32 indexed_ = 0;
 };
 

@@ -1,0 +1,15 @@
+#pragma once
+// Fixed-width cells of the text tables the program writes (the variant table file, the associations report).
+
+#include <QString>
+
+namespace hexlet {
+
+class Dialogs;
+
+// Makes `text` exactly `width` characters long: cut to its first `width` characters, or padded with spaces on the
+// right. A negative width shows "An error occurred building a text string" (title "String Error"), leaves the
+// text unchanged and gives false.
+bool FitTextToWidth(QString& text, int width, Dialogs& dialogs);
+
+}  // namespace hexlet

@@ -1,0 +1,245 @@
+#include "platform/tableholds.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/enginedb.h"
+
+namespace hexlet {
+
+namespace tableholds {
+
+namespace {
+
+struct LockedByte {
+    int count = 0;
+    bool locked = false;  // this process has a shared lock on it
+};
+
+struct HoldFile {
+    int users = 0;
+    bool tried = false;
+    int fd = -1;
+    QHash<quint32, LockedByte> bytes;
+};
+
+struct HoldRegistry {
+    QMutex mutex;
+    QHash<QString, HoldFile> files;  // by canonical database path
+    QHash<QString, int> holds;       // by canonical database path + '\n' + folded table name
+};
+
+HoldRegistry& holdRegistry()
+{
+    static HoldRegistry* r = new HoldRegistry;  // never destroyed: holds may outlive static destruction order
+    return *r;
+}
+
+QString holdKey(const QString& dbPath, const QString& folded) { return dbPath + QLatin1Char('\n') + folded; }
+
+void removeUserLocked(HoldRegistry& r, const QString& dbPath)
+{
+    auto it = r.files.find(dbPath);
+    if (it == r.files.end())
+        return;
+    if (--it->users > 0)
+        return;
+    if (it->fd >= 0)
+        ::close(it->fd);
+    r.files.erase(it);
+}
+
+int holdFileFd(HoldFile& f, const QString& dbPath)
+{
+    if (!f.tried) {
+        f.tried = true;
+        const QByteArray name = QFile::encodeName(dbPath + QLatin1String(".holds"));
+        f.fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    }
+    return f.fd;
+}
+
+enum class LockResult { Done, Refused, Unsupported };
+
+LockResult setByteLock(int fd, short type, quint32 offset)
+{
+    struct flock fl = {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(offset);
+    fl.l_len = 1;
+    for (;;) {
+        if (::fcntl(fd, F_SETLK, &fl) == 0)
+            return LockResult::Done;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EACCES)
+            return LockResult::Refused;
+        return LockResult::Unsupported;
+    }
+}
+
+// Tries to take a lock on `offset`, waiting up to `waitMs` while another process refuses it. The registry's
+// mutex is held throughout.
+LockResult lockWithWait(int fd, short type, quint32 offset, int waitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        const LockResult r = setByteLock(fd, type, offset);
+        if (r != LockResult::Refused || timer.elapsed() >= waitMs)
+            return r;
+        QThread::msleep(ulong(std::clamp<qint64>(waitMs - timer.elapsed(), 1, 50)));
+    }
+}
+
+}  // namespace
+
+void addUser(const QString& dbPath)
+{
+    HoldRegistry& r = holdRegistry();
+    QMutexLocker lock(&r.mutex);
+    ++r.files[dbPath].users;
+}
+
+void removeUser(const QString& dbPath)
+{
+    HoldRegistry& r = holdRegistry();
+    QMutexLocker lock(&r.mutex);
+    removeUserLocked(r, dbPath);
+}
+
+bool take(const QString& dbPath, const QString& folded, int waitMs)
+{
+    const quint32 offset = lockOffset(folded);
+    HoldRegistry& r = holdRegistry();
+    QMutexLocker lock(&r.mutex);
+    HoldFile& file = r.files[dbPath];
+    LockedByte& byte = file.bytes[offset];
+    if (byte.count == 0) {
+        const int fd = holdFileFd(file, dbPath);
+        if (fd >= 0) {
+            // Refused only while another seat is dropping a table with this byte.
+            const LockResult got = lockWithWait(fd, F_RDLCK, offset, waitMs);
+            if (got == LockResult::Refused) {
+                file.bytes.remove(offset);
+                return false;
+            }
+            byte.locked = got == LockResult::Done;
+        }
+    }
+    ++byte.count;
+    ++r.holds[holdKey(dbPath, folded)];
+    ++file.users;
+    return true;
+}
+
+void release(const QString& dbPath, const QString& folded)
+{
+    HoldRegistry& r = holdRegistry();
+    QMutexLocker lock(&r.mutex);
+    const QString key = holdKey(dbPath, folded);
+    auto h = r.holds.find(key);
+    if (h != r.holds.end() && --h.value() <= 0)
+        r.holds.erase(h);
+    auto f = r.files.find(dbPath);
+    if (f == r.files.end())
+        return;
+    const quint32 offset = lockOffset(folded);
+    auto b = f->bytes.find(offset);
+    if (b != f->bytes.end() && --b->count <= 0) {
+        if (b->locked && f->fd >= 0)
+            setByteLock(f->fd, F_UNLCK, offset);
+        f->bytes.erase(b);
+    }
+    removeUserLocked(r, dbPath);
+}
+
+bool dropUnlessHeld(const QString& dbPath, const QString& folded, int waitMs, const std::function<bool()>& drop,
+                    bool* held)
+{
+    *held = false;
+    const quint32 offset = lockOffset(folded);
+    HoldRegistry& r = holdRegistry();
+    QMutexLocker lock(&r.mutex);
+    if (r.holds.value(holdKey(dbPath, folded)) > 0) {
+        *held = true;
+        return false;
+    }
+    HoldFile& file = r.files[dbPath];
+    const int fd = holdFileFd(file, dbPath);
+    bool exclusive = false;
+    if (fd >= 0) {
+        const LockResult got = lockWithWait(fd, F_WRLCK, offset, waitMs);
+        if (got == LockResult::Refused) {
+            *held = true;
+            return false;
+        }
+        exclusive = got == LockResult::Done;
+    }
+    const bool ok = drop();
+    if (exclusive) {
+        // The same byte may stand for another table this process holds: give its shared lock back.
+        const auto b = file.bytes.constFind(offset);
+        const bool keepShared = b != file.bytes.constEnd() && b->locked;
+        setByteLock(fd, keepShared ? F_RDLCK : F_UNLCK, offset);
+    }
+    return ok;
+}
+
+quint32 lockOffset(const QString& table)
+{
+    // FNV-1a over the UTF-8 of the folded name: the same in every process and on every machine.
+    const QByteArray bytes = table.toCaseFolded().toUtf8();
+    quint32 h = 2166136261u;
+    for (const char c : bytes) {
+        h ^= quint32(uchar(c));
+        h *= 16777619u;
+    }
+    return h % (1u << 30);
+}
+
+}  // namespace tableholds
+
+// -------------------------------------------------------------------------------------------------------------------
+
+TableHold::TableHold(TableHold&& other) noexcept
+    : registry_(std::move(other.registry_)), key_(std::move(other.key_))
+{
+    other.registry_.clear();
+    other.key_.clear();
+}
+
+TableHold& TableHold::operator=(TableHold&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        registry_ = std::move(other.registry_);
+        key_ = std::move(other.key_);
+        other.registry_.clear();
+        other.key_.clear();
+    }
+    return *this;
+}
+
+TableHold::~TableHold() { release(); }
+
+void TableHold::release()
+{
+    if (!holds())
+        return;
+    tableholds::release(registry_, key_);
+    registry_.clear();
+    key_.clear();
+}
+
+}  // namespace hexlet

@@ -1,0 +1,34 @@
+#pragma once
+// The holds that keep tables of a database file open across seats: an in-process count per table, and a shared
+// lock on one byte of the database's hold file (its path + ".holds") so that other processes see them. Dropping a
+// table takes its byte exclusively, so it fails while any seat holds the table. POSIX locks belong to the process
+// and go with the first close() of any descriptor of the file, so there is one descriptor per database file, kept
+// while any connection or hold of this process uses it. Where the folder takes no hold file, holds reach only the
+// connections of this process. Database files are named by their canonical path, tables by their folded name.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace hexlet::tableholds {
+
+// A connection of this process starts or stops using the database file `dbPath`.
+void addUser(const QString& dbPath);
+void removeUser(const QString& dbPath);
+
+// Takes a hold of `folded`; false when another seat is dropping a table with the same byte for longer than
+// `waitMs`.
+bool take(const QString& dbPath, const QString& folded, int waitMs);
+// Gives back one hold taken by take().
+void release(const QString& dbPath, const QString& folded);
+
+// Runs `drop` while no seat can hold `folded` and returns what it returned; false without running it, with
+// *held set, when a seat of this process holds the table or another keeps it held for longer than `waitMs`.
+bool dropUnlessHeld(const QString& dbPath, const QString& folded, int waitMs, const std::function<bool()>& drop,
+                    bool* held);
+
+// The byte of the hold file that stands for `table`; the same in every process.
+quint32 lockOffset(const QString& table);
+
+}  // namespace hexlet::tableholds
