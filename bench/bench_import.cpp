@@ -15,18 +15,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace hexlet;
@@ -390,6 +393,10 @@ void newDatabase(const std::string& path)
         die(why.toStdString());
 }
 
+// The longest wait of another connection's search during "Import new" (the block at the end of this file).
+double readerWaitMs(Selector& window, AppState& state, BenchDialogs& dialogs, const std::string& root,
+                    const std::string& library);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -481,5 +488,77 @@ int main(int argc, char** argv)
     std::printf("import ratio %.2f\n", importTime / importFloor);
     std::printf("update ratio %.2f\n", updateTime / updateFloor);
     std::printf("peak-mb %.1f\n", double(usage.ru_maxrss) / 1024.0);
+    std::printf("reader-wait-ms %.0f\n", readerWaitMs(window, state, dialogs, root, oldLib));
     return 0;
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// reader-wait-ms: while "Import new" of the 100,000 parts runs, another connection of the engine layer (another
+// seat, on a thread of its own) searches every few milliseconds: it looks a part up by name once the imported
+// table shows, and reads the catalogue until then, as choosing a library does. The figure is the longest time one
+// such search took, which is the time it waited for the import's locks; the target is 500 ms.
+
+namespace {
+
+double readerWaitMs(Selector& window, AppState& state, BenchDialogs& dialogs, const std::string& root,
+                    const std::string& library)
+{
+    const std::string path = root + "/readers.mdb";
+    newDatabase(path);
+    state.DatabasePath = q(path);
+    state.DatabaseReady = true;
+    if (!state.EngineeringDb.open(state.DatabasePath))
+        die("cannot open the database");
+
+    std::atomic<bool> importing{true};
+    std::atomic<bool> ready{false};
+    std::atomic<bool> failed{false};
+    double longest = 0;
+    long searches = 0;
+    std::thread reader([&] {
+        EngineDb seat;
+        if (!seat.open(q(path))) {
+            failed = true;
+            ready = true;
+            return;
+        }
+        ready = true;
+        const QString table = QStringLiteral("Library");
+        for (long i = 0; importing; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            bool ok = false;
+            if (seat.hasTable(table)) {
+                const std::optional<QSqlQuery> rows =
+                    seat.query(QStringLiteral("SELECT Part_Name, Description FROM Library WHERE Part_Name = ?"),
+                               {QStringLiteral("PART-%1").arg(i * 7919 % kParts)});
+                ok = rows.has_value();
+            } else {
+                QList<TableDef> tables;
+                ok = seat.tables(&tables);
+            }
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            longest = std::max(longest, ms);
+            ++searches;
+            if (!ok)
+                failed = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    while (!ready)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    dialogs.file = q(library);
+    const double importTime = timed([&] { ImportLibraryButton_Click(window); });
+    importing = false;
+    reader.join();
+    if (failed)
+        die("a search of the other connection failed during the import");
+    if (!state.DatabaseReady)
+        die("the import failed");
+    std::fprintf(stderr, "import with a reader %.3f s, %ld searches, the longest %.1f ms\n", importTime, searches,
+                 longest);
+    state.EngineeringDb.close();
+    QFile::remove(q(path));
+    return longest;
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "database/partinfo.h"
 #include "database/partsearch.h"
 #include "libimport/libraryimport.h"
+#include "partslist/assocpanel.h"
 #include "partslist/partslistpanel.h"
 
 #include <QApplication>
@@ -20,8 +21,6 @@ ProgramParts wireSelector(Selector& s)
 {
     s.hooks.ConnectDatabase = [&s] { ConnectDatabase(s); };
     s.hooks.RefreshTableList = [&s] { RefreshTableList(s); };
-    s.hooks.ShowAssociationsPanel = [&s] { ShowAssociationsPanel(s); };
-    s.hooks.RefreshAssocGrid = [&s] { RefreshAssocGrid(s); };
     s.hooks.ReadSelectedPart = [&s] { ReadSelectedPart(s); };
     connectSearchPanel(s);
     auto* partInfo = new PartInfoWindow(s);  // children of the window
@@ -38,7 +37,21 @@ ProgramParts wireSelector(Selector& s)
     cadstar->ResetLoadDesignCaption = [partsList] {
         partsList->btnLoadDesignData->setText(QStringLiteral("Load Design data"));
     };
-    return {*maintenance, *partInfo, *cadstar};
+    auto* associations = new AssocPanel(  // a child of the window
+        s, [partInfo] { ShowPartInfo(*partInfo, false); },
+        [&s, cadstar] {
+            ConnectToCadstar(s, *cadstar);
+            ReportCadstar r{cadstar->CadstarConnected, std::nullopt};
+            if (r.connected)
+                r.designName = cadstar->CadstarDesign.Name();
+            return r;
+        });
+    s.hooks.ShowAssociationsPanel = [associations] { associations->ShowAssociationsPanel(); };
+    s.hooks.RefreshAssocGrid = [associations] { associations->RefreshAssocGrid(); };
+    s.hooks.ListAssocParts = [associations](const QString& field, const QString& text) {
+        associations->ListAssocParts(field, text);
+    };
+    return {*maintenance, *partInfo, *associations, *cadstar};
 }
 
 void applyProgramFont()

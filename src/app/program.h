@@ -5,6 +5,7 @@
 
 namespace hexlet {
 
+class AssocPanel;
 class CadstarState;
 class LibraryMaintenance;
 class PartInfoWindow;
@@ -13,6 +14,7 @@ class PartInfoWindow;
 struct ProgramParts {
     LibraryMaintenance& maintenance;
     PartInfoWindow& partInfo;
+    AssocPanel& associations;
     CadstarState& cadstar;
 };
 

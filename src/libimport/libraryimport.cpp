@@ -1,6 +1,7 @@
 #include "libimport/libraryimport.h"
 
 #include "database/librarytables.h"
+#include "database/partsearch.h"
 #include "libimport/librarylines.h"
 #include "libimport/libraryreader.h"
 #include "libimport/librarystore.h"
@@ -55,15 +56,6 @@ private:
     QProgressBar* bar_;
     qint64 lineCount_;
 };
-
-// The table named `name` ignoring case among `tables`, or nullptr.
-const TableDef* findTable(const QList<TableDef>& tables, const QString& name)
-{
-    for (const TableDef& t : tables)
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
-    return nullptr;
-}
 
 bool ticked(const QCheckBox* box) { return Selector::checkValue(box) == 1; }
 
@@ -198,7 +190,7 @@ void ImportNewLibrary(Selector& s)
     ValidateTableName(st.LibraryTableName, true, s.dialogs());
 
     EngineDb& db = st.EngineeringDb;
-    if (!db.open(st.DatabasePath)) {
+    if (!reopenKeepingResults(s, [&] { return db.open(st.DatabasePath); })) {
         fail(QStringLiteral("Could not connect to Engineering database"), QStringLiteral("File Access Error"));
         return;
     }
