@@ -1,6 +1,7 @@
 #include "app/program.h"
 
-#include "cadstar/connection.h"
+#include "cadstar/cadstarcontrols.h"
+#include "cadstar/cadstarstate.h"
 #include "cadstar/variantpanel.h"
 #include "database/librarytables.h"
 #include "database/maintenance.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPushButton>
 
 namespace hexlet {
 
@@ -26,22 +28,24 @@ ProgramParts wireSelector(Selector& s)
     connectPartInfo(*partInfo);
     auto* maintenance = new LibraryMaintenance(s);
     wireLibraryImport(s);
-    wireCadstarControls(s);
-    auto* variants = new VariantPanel(s);  // a child of the window
+    auto* cadstar = new CadstarState(&s);  // a child of the window
+    wireCadstarControls(s, *cadstar);
+    auto* variants = new VariantPanel(s, *cadstar);  // a child of the window
     s.hooks.SetVariantTableHeaders = [variants] { variants->SetVariantTableHeaders(); };
     // The Parts List panel's controls and handlers; "Create Parts List" runs the Parts List writer once it is
-    // wired here (panel->CreateBOM). ConnectToCadstar still finds btnLoadDesignData by its name to reset its
-    // caption.
+    // wired here (panel->CreateBOM).
     auto* partsList = new PartsListPanel(s);  // a child of the window
-    s.hooks.LoadDesignData = [&s, partsList] { btnLoadDesignData_Click(s, *partsList); };
+    cadstar->ResetLoadDesignCaption = [partsList] {
+        partsList->btnLoadDesignData->setText(QStringLiteral("Load Design data"));
+    };
+    s.hooks.LoadDesignData = [&s, partsList, cadstar] { btnLoadDesignData_Click(s, *partsList, *cadstar); };
     auto* associations = new AssocPanel(  // a child of the window
         s, [partInfo] { ShowPartInfo(*partInfo, false); },
-        [&s] {
-            ConnectToCadstar(s);
-            const CadstarState& c = cadstarState(s);
-            ReportCadstar r{c.CadstarConnected, std::nullopt};
+        [&s, cadstar] {
+            ConnectToCadstar(s, *cadstar);
+            ReportCadstar r{cadstar->CadstarConnected, std::nullopt};
             if (r.connected)
-                r.designName = c.CadstarDesign.Name();
+                r.designName = cadstar->CadstarDesign.Name();
             return r;
         });
     s.hooks.ShowAssociationsPanel = [associations] { associations->ShowAssociationsPanel(); };
@@ -49,7 +53,7 @@ ProgramParts wireSelector(Selector& s)
     s.hooks.ListAssocParts = [associations](const QString& field, const QString& text) {
         associations->ListAssocParts(field, text);
     };
-    return {*maintenance, *partInfo, *associations};
+    return {*maintenance, *partInfo, *associations, *cadstar};
 }
 
 void applyProgramFont()

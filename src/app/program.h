@@ -6,6 +6,7 @@
 namespace hexlet {
 
 class AssocPanel;
+class CadstarState;
 class LibraryMaintenance;
 class PartInfoWindow;
 
@@ -14,6 +15,7 @@ struct ProgramParts {
     LibraryMaintenance& maintenance;
     PartInfoWindow& partInfo;
     AssocPanel& associations;
+    CadstarState& cadstar;
 };
 
 // Connects the main window's hooks to the subsystems that serve them, making the objects they share.

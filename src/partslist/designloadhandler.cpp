@@ -1,5 +1,6 @@
 #include "partslist/designloadhandler.h"
 
+#include "cadstar/cadstarcontrols.h"
 #include "cadstar/connection.h"
 #include "cadstar/designload.h"
 #include "libimport/libraryimport.h"
@@ -99,7 +100,7 @@ bool ticked(const QCheckBox* box) { return Selector::checkValue(box) == 1; }
 
 }  // namespace
 
-void btnLoadDesignData_Click(Selector& s, PartsListPanel& panel)
+void btnLoadDesignData_Click(Selector& s, PartsListPanel& panel, CadstarState& cadstar)
 {
     if (panel.btnLoadDesignData->text() == kStopCaption) {
         // A load runs and this click came through its pause; the load notices the caption at its next component.
@@ -119,10 +120,9 @@ void btnLoadDesignData_Click(Selector& s, PartsListPanel& panel)
     for (int i = 0; i < s.PartType->count(); ++i)
         request.libraries << s.PartType->item(i)->text();
 
-    const auto connect = [&s] {
-        ConnectToCadstar(s);
-        const CadstarState& c = cadstarState(s);
-        return ConnectedDesign{c.CadstarConnected, c.CadstarDesign, c.DesignPath};
+    const auto connect = [&s, &cadstar] {
+        ConnectToCadstar(s, cadstar);
+        return ConnectedDesign{cadstar.CadstarConnected, cadstar.CadstarDesign, cadstar.DesignPath};
     };
     CloseWatch close(&s);
     PanelOfLoad target(s, panel, close);
@@ -144,7 +144,7 @@ void btnLoadDesignData_Click(Selector& s, PartsListPanel& panel)
         if (a == Answer::Yes) {
             Selector::setCheckValue(s.chkCrossCheckParts, 1);
             Selector::setCheckValue(s.chkUpdateAttributes, 1);
-            btnLoadDesignData_Click(s, panel);
+            btnLoadDesignData_Click(s, panel, cadstar);
         }
     }
 }

@@ -5,10 +5,11 @@
 
 namespace hexlet {
 
+class CadstarState;
 class PartsListPanel;
 class Selector;
 
 // The Click handler of btnLoadDesignData; also run by the panel switch.
-void btnLoadDesignData_Click(Selector& s, PartsListPanel& panel);
+void btnLoadDesignData_Click(Selector& s, PartsListPanel& panel, CadstarState& cadstar);
 
 }  // namespace hexlet

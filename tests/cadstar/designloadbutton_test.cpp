@@ -91,7 +91,7 @@ protected:
     void use(TestCadstar& cad)
     {
         ASSERT_TRUE(cad.running());
-        cadstarState(s).Attach = cad.attacher();
+        p.cadstar().Attach = cad.attacher();
     }
     // Runs `action` at the load's pause once Cadstar was asked for the `n`-th component.
     void atComponent(TestCadstar& cad, int n, std::function<void()> action)
@@ -130,7 +130,7 @@ TEST_F(LoadButton, AClickLoadsTheDesignAndFillsTheLists)
     EXPECT_EQ(panel->btnLoadDesignData->text(), QStringLiteral("Load Design data"));
     EXPECT_TRUE(panel->bntCreateBOM->isEnabled());
     EXPECT_TRUE(s.fraOutput->isEnabled());
-    EXPECT_EQ(panel->txtBOMFileName->text(), cadstarState(s).DesignPath.chopped(3) + QStringLiteral("bom"));  // Column
+    EXPECT_EQ(panel->txtBOMFileName->text(), p.cadstar().DesignPath.chopped(3) + QStringLiteral("bom"));  // Column
     EXPECT_EQ(s.SB2->panelText(1), QStringLiteral("Ready"));
     EXPECT_FALSE(s.PB2->isVisible());
 }

@@ -1,10 +1,11 @@
 #include "../database/partsfixture.h"
 #include "cadstar/connection.h"
-#include "cadstar/designmodel.h"
 #include "database/partinfo.h"
 #include "database/recordsetmodel.h"
 #include "partslist/assocpanel.h"
 #include "platform/dialogs.h"
+#include "standin-model/designmodel.h"
+#include "standin-model/inprocesscadstar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -202,7 +203,7 @@ TEST(AssociationsPanel, TheReportButtonWithoutCadstarProposesNoName)
 {
     Panel f;
     f.associate("R1", "Spacer", 2);
-    cadstarState(*f.s).Attach = [] { return cadstar::Application(); };
+    f.p.cadstar().Attach = [] { return cadstar::Application(); };
     f.s->TabFileFormat[1]->setChecked(true);
     f.s->TabFieldWidth->setText(QStringLiteral("8"));
     const QString out = f.p.dir.file(QStringLiteral("assoc.tab"));
@@ -235,7 +236,7 @@ TEST(AssociationsPanel, TheReportProposesTheOpenDesignsNameWithTheExtensionTab)
             cadstar::DesignModel::fromJson(QJsonDocument(design).toJson(), QString(), &why);
         ASSERT_TRUE(m.has_value()) << why.toStdString();
         auto model = std::make_shared<cadstar::DesignModel>(std::move(*m));
-        cadstarState(*f.s).Attach = [model] { return cadstar::inProcessCadstar(model); };
+        f.p.cadstar().Attach = [model] { return cadstar::inProcessCadstar(model); };
         f.p.dialogs.answerFile(std::nullopt);
         f.p.dialogs.answerMessage(Answer::Ok);
         QTest::mouseClick(f.panel->btnSaveAssocSettings, Qt::LeftButton);
