@@ -4,6 +4,8 @@
 #include "libimport/librarylines.h"
 #include "shell/texthelpers.h"
 
+#include <QSet>
+
 #include <cstring>
 
 namespace hexlet {
@@ -75,7 +77,7 @@ bool isReservedKeywordLine(QStringView line)
 {
     if (!startsWith(line, '*'))
         return false;
-    for (const char* word : {"STM", "SYM", "EXT", "INT", "EQU", "DFN", "MXP", "NGS", "PNM", "REM"})
+    for (const char* word : {"STM", "SYM", "EXT", "INT", "EQU", "DFN", "MXP", "NGS", "NPV", "PNM", "REM"})
         if (keywordIs(line, word))
             return true;
     return false;
@@ -195,7 +197,9 @@ bool LineCutter::bracketAttribute(QStringView line, QString& name, QString* valu
             return false;
         assign(*value, line.mid(p + 1, length));
     }
-    assign(name, line.mid(1, p - 1));
+    // A "!" right after the kind character marks a read-only attribute; it is no part of the name.
+    const qsizetype start = line.size() > 1 && line[1].unicode() == '!' ? 2 : 1;
+    assign(name, line.mid(start, p - start));
     trim(name);
     return true;
 }
@@ -314,15 +318,14 @@ PassEnd ReadingPass::readBody(LibraryDefinition& def)
 
 // -------------------------------------------------------------------------------------------------------------------
 
-AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs)
+AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs, qsizetype maxNames)
 {
     AttributeScan scan;
     LineCutter cut(dialogs);
     QString line;
     QString name;
     QString unused;
-    // Names mostly come round in the same order part after part: look from the one after the last match.
-    qsizetype hint = 0;
+    QSet<QString> known;  // the names met so far, case folded
     const auto finish = [&](AttributeScan::Result result) {
         scan.result = result;
         scan.lineCount = lines.count();
@@ -349,17 +352,12 @@ AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs)
         } else {
             continue;
         }
-        const qsizetype n = scan.names.size();
-        bool known = false;
-        for (qsizetype k = 0; k < n && !known; ++k) {
-            const qsizetype i = (hint + k) % n;
-            if (sameLine(scan.names[i], name)) {
-                known = true;
-                hint = i + 1;
-            }
-        }
-        if (!known)
-            scan.names.append(name);
+        if (known.contains(name.toCaseFolded()))
+            continue;
+        if (scan.names.size() == maxNames)
+            return finish(AttributeScan::Result::TooManyNames);
+        known.insert(name.toCaseFolded());
+        scan.names.append(name);
     }
     return finish(lines.failed() ? AttributeScan::Result::Failed : AttributeScan::Result::Done);
 }

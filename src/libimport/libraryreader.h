@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace hexlet {
@@ -25,7 +26,8 @@ bool isPartHeaderLine(QStringView line);
 // A line holding ".END" anywhere.
 bool holdsEnd(QStringView line);
 // A line beginning with "*" whose characters 2 to 4 are one of the reserved keywords STM, SYM, EXT, INT, EQU,
-// DFN, MXP, NGS, PNM, REM; these never name a user attribute.
+// DFN, MXP, NGS, NPV, PNM, REM; these never name a user attribute. NPV (pin names not visible) stands alone
+// like NGS.
 bool isReservedKeywordLine(QStringView line);
 
 // Turns every space, backslash, slash and dot of an attribute name into "_".
@@ -70,7 +72,8 @@ public:
     // first space of the line.
     bool keywordAttribute(QStringView line, QString& name, QString& value);
     // @name(value), ~, %, $: the text from position 2 to the first "(" (trimmed) and, when `value` is given, the
-    // text after that "(" without the line's last character.
+    // text after that "(" without the line's last character. A "!" at position 2 marks the attribute read-only
+    // and is left out of the name ($!Tolerance (5%) names Tolerance).
     bool bracketAttribute(QStringView line, QString& name, QString* value);
 
     void trim(QString& text);
@@ -134,15 +137,17 @@ private:
 };
 
 // The attribute scan: counts the lines of the file and collects the user-attribute names in the order of first
-// appearance, none twice ignoring case.
+// appearance, none twice ignoring case. It stops with TooManyNames at the first name beyond `maxNames`, so that a
+// file naming more attributes than a table can have fields is not read on.
 struct AttributeScan {
-    enum class Result { Done, Refused, Failed };
+    enum class Result { Done, Refused, Failed, TooManyNames };
     Result result = Result::Done;
     qint64 lineCount = 0;
     QStringList names;
     QString refusedName;  // Refused: the bracket-line name that is one of the sixteen standard field names
     QString lastLine;     // the line read last
 };
-AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs);
+AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs,
+                             qsizetype maxNames = std::numeric_limits<qsizetype>::max());
 
 }  // namespace hexlet

@@ -67,6 +67,9 @@ bool LibraryRowStore::prepare(const TableDef& table, DbError* error)
     table_ = table;
     updates_.clear();
     attributeField_.clear();
+    fieldByFoldedName_.clear();
+    for (qsizetype i = table.fields.size() - 1; i >= kFirstAttributeField; --i)  // the first of a name wins
+        fieldByFoldedName_.insert(table.fields[i].name.toCaseFolded(), int(i));
     const auto fail = [error](const QString& why) {
         if (error) {
             error->kind = DbErrorKind::Other;
@@ -118,13 +121,8 @@ void LibraryRowStore::takeDefinition(const LibraryDefinition& def)
     attributesSet_.clear();
     for (const auto& [attribute, value] : def.attributes) {
         auto it = attributeField_.constFind(attribute);
-        if (it == attributeField_.constEnd()) {
-            int field = -1;
-            for (qsizetype i = kFirstAttributeField; i < table_.fields.size() && field < 0; ++i)
-                if (table_.fields[i].name.compare(attribute, Qt::CaseInsensitive) == 0)
-                    field = int(i);
-            it = attributeField_.insert(attribute, field);
-        }
+        if (it == attributeField_.constEnd())
+            it = attributeField_.insert(attribute, fieldByFoldedName_.value(attribute.toCaseFolded(), -1));
         if (*it < 0)
             continue;  // no such field: dropped
         // A value the field cannot take is dropped; a later value of the same name replaces an earlier one.
@@ -140,6 +138,14 @@ void LibraryRowStore::takeDefinition(const LibraryDefinition& def)
 
 bool LibraryRowStore::addRow(const LibraryDefinition& def, const PartHeader& part, DbError* error)
 {
+    // A part is known by its name: a row without one is refused, whatever the table's fields would take.
+    if (part.name.isEmpty()) {
+        if (error) {
+            error->kind = DbErrorKind::Constraint;
+            error->text = QStringLiteral("A part without a name cannot be stored.");
+        }
+        return false;
+    }
     int i = 1;
     bindText(insert_, i++, part.name);
     bindTextWhenGiven(insert_, i++, part.number);
@@ -158,8 +164,7 @@ bool LibraryRowStore::addRow(const LibraryDefinition& def, const PartHeader& par
 
 LibraryRowStore::Found LibraryRowStore::find(const QString& name, StoredRow* row, DbError* error)
 {
-    // An empty name was stored as the empty-text stand-in, so that is what finds it again.
-    lookup_.bindText(1, text(name).toString());
+    lookup_.bindText(1, name);
     int count = 0;
     for (;;) {
         const EngineStatement::Step step = lookup_.step(error);

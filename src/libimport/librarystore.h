@@ -40,7 +40,7 @@ public:
 
     // Takes the attribute values of a definition, once, before its rows are added or edited.
     void takeDefinition(const LibraryDefinition& def);
-    // Adds the row of one part name of the definition taken last.
+    // Adds the row of one part name of the definition taken last; a part without a name is refused.
     bool addRow(const LibraryDefinition& def, const PartHeader& part, DbError* error);
 
     // The standard fields of a stored row that the update may rewrite, in the order of UpdateChoice.
@@ -65,6 +65,7 @@ private:
     std::array<int, 6> standard_{};         // field indexes of the StoredRow fields
     // Attribute fields (index from 16 on) by the attribute name as written in the file; -1 when there is none.
     QHash<QString, int> attributeField_;
+    QHash<QString, int> fieldByFoldedName_;  // attribute fields by their case-folded names
     std::vector<QVariant> attributeValues_;  // per attribute field of the definition taken last
     std::vector<int> attributesSet_;         // the attribute fields it gives a value
 };
