@@ -53,7 +53,7 @@ bool isStandardFieldName(const QString& name)
 {
     static const QList<FieldDef> standard = standardLibraryFields();
     for (const FieldDef& f : standard)
-        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (f.name.size() == name.size() && f.name.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -94,12 +94,13 @@ void ReplaceInvalidChars(QString& name)
 
 void LibraryDefinition::clear()
 {
+    // Emptied, not released: the next definition's values are cut into the same buffers.
     parts.clear();
-    component.clear();
-    componentAlternate.clear();
-    stemName.clear();
-    symbol.clear();
-    symbolAlternate.clear();
+    component.resize(0);
+    componentAlternate.resize(0);
+    stemName.resize(0);
+    symbol.resize(0);
+    symbolAlternate.resize(0);
     symbolTaken = false;
     attributes.clear();
 }
@@ -121,7 +122,7 @@ bool LineCutter::header(QStringView line, bool spaceWhenNoDescription, PartHeade
     if (!hasSemicolon && spaceWhenNoDescription)
         out.description = QStringLiteral(" ");
 
-    out.number.clear();
+    out.number.resize(0);
     if (p >= 1 && q >= 0 && (!hasSemicolon || q <= s)) {
         if (q < p)
             return false;  // the ")" that counts stands before the "("
@@ -234,10 +235,8 @@ PassEnd ReadingPass::run(const Store& store, const AtHeader& atHeader)
         while (isPartHeaderLine(line_)) {
             if (atHeader)
                 atHeader(lines_.count());
-            PartHeader part;
-            if (!cut_.header(line_, !rules_.import, part))
+            if (!cut_.header(line_, !rules_.import, def.parts.add()))
                 return PassEnd::CannotCut;
-            def.parts.append(std::move(part));
             if (!readInside())
                 return end_;
         }
@@ -265,8 +264,6 @@ PassEnd ReadingPass::run(const Store& store, const AtHeader& atHeader)
 // takes a line consumes it, and the later tests of the same cycle look at the line that follows.
 PassEnd ReadingPass::readBody(LibraryDefinition& def)
 {
-    QString name;
-    QString value;
     while (!startsWith(line_, '.')) {
         assign(first_, line_);
         if (startsWith(line_, '*')) {
@@ -275,6 +272,7 @@ PassEnd ReadingPass::readBody(LibraryDefinition& def)
                     return PassEnd::CannotCut;
             } else if (!isReservedKeywordLine(line_)) {
                 const bool quoted = line_.size() > 1 && line_[1].unicode() == '"';
+                auto& [name, value] = def.attributes.add();
                 if (quoted ? !cut_.quotedAttribute(line_, name, value) : !cut_.keywordAttribute(line_, name, value))
                     return PassEnd::CannotCut;
                 if (!quoted && rules_.replaceQuestionMark && keywordIs(line_, "VAL")) {
@@ -282,7 +280,6 @@ PassEnd ReadingPass::readBody(LibraryDefinition& def)
                     if (mark >= 0)
                         value[mark] = rules_.replacement;
                 }
-                def.attributes.append({name, value});
             }
             if (!readInside())
                 return end_;
@@ -290,9 +287,9 @@ PassEnd ReadingPass::readBody(LibraryDefinition& def)
         for (const bool firstPair : {true, false}) {  // "@" or "~", then "%" or "$"
             const char16_t c = line_.isEmpty() ? 0 : line_.front().unicode();
             if (firstPair ? (c == '@' || c == '~') : (c == '%' || c == '$')) {
+                auto& [name, value] = def.attributes.add();
                 if (!cut_.bracketAttribute(line_, name, &value))
                     return PassEnd::CannotCut;
-                def.attributes.append({name, value});
                 if (!readInside())
                     return end_;
             }
@@ -325,7 +322,10 @@ AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs, qsizetype ma
     QString line;
     QString name;
     QString unused;
-    QSet<QString> known;  // the names met so far, case folded
+    // The names met so far as they were written, and case folded: most lines repeat a name exactly as it was
+    // met before, which the first set answers without folding it.
+    QSet<QString> written;
+    QSet<QString> folded;
     const auto finish = [&](AttributeScan::Result result) {
         scan.result = result;
         scan.lineCount = lines.count();
@@ -352,11 +352,17 @@ AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs, qsizetype ma
         } else {
             continue;
         }
-        if (known.contains(name.toCaseFolded()))
+        if (written.contains(name))
             continue;
+        const QString key = name.toCaseFolded();
+        if (folded.contains(key)) {
+            written.insert(name);
+            continue;
+        }
         if (scan.names.size() == maxNames)
             return finish(AttributeScan::Result::TooManyNames);
-        known.insert(name.toCaseFolded());
+        folded.insert(key);
+        written.insert(name);
         scan.names.append(name);
     }
     return finish(lines.failed() ? AttributeScan::Result::Failed : AttributeScan::Result::Done);

@@ -39,15 +39,40 @@ struct PartHeader {
     QString description;
 };
 
+// A list whose clear() keeps its entries, so that the next definition's values are cut into the buffers of the
+// strings already there, without new allocations. Only the entries added since the last clear() are seen.
+template <typename T>
+class ReusedList {
+public:
+    const T* begin() const { return entries_.constData(); }
+    const T* end() const { return entries_.constData() + size_; }
+    qsizetype size() const { return size_; }
+    bool isEmpty() const { return size_ == 0; }
+    const T& operator[](qsizetype i) const { return entries_[i]; }
+    void clear() { size_ = 0; }
+    // A new last entry, which the caller writes whole.
+    T& add()
+    {
+        if (size_ == entries_.size())
+            entries_.emplaceBack();
+        return entries_[size_++];
+    }
+    void append(T entry) { add() = std::move(entry); }
+
+private:
+    QList<T> entries_;
+    qsizetype size_ = 0;
+};
+
 struct LibraryDefinition {
-    QList<PartHeader> parts;  // one per header line, in order; each gives one row
+    ReusedList<PartHeader> parts;  // one per header line, in order; each gives one row
     QString component;
     QString componentAlternate;
     QString stemName;
     QString symbol;
     QString symbolAlternate;
     bool symbolTaken = false;
-    QList<std::pair<QString, QString>> attributes;  // name and value, in the order of their lines
+    ReusedList<std::pair<QString, QString>> attributes;  // name and value, in the order of their lines
     void clear();
 };
 

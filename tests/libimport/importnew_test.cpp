@@ -392,3 +392,20 @@ TEST(ImportNew, MoreAttributesThanATableTakesStopTheScanAtOnce)
                   QStringLiteral("1"));
     }
 }
+
+TEST(ImportNew, NamesAndValuesOutsideAsciiAreStoredAsTheyStand)
+{
+    // Rows of plain and of accented text in turn through the same prepared statement.
+    Library f;
+    f.importFile(f.library(QStringLiteral("Mixed.lib"),
+                           crlf({".R1 ;Resistor", "RES", "*VAL 10k", QString::fromUtf8(".\xC3\x84-1 ;Widerstand \xC2\xB5W"),
+                                 "RES", QString::fromUtf8("*VAL 4\xC2\xB5"), ".R2 ;Resistor", "RES", "*VAL 1k", ".END"})));
+    EXPECT_EQ(f.dialogs.shown().size(), 1u);
+    EXPECT_EQ(f.partNames(QStringLiteral("Mixed")), (QStringList{"R1", QString::fromUtf8("\xC3\x84-1"), "R2"}));
+    EXPECT_EQ(f.cell(QStringLiteral("Mixed"), QString::fromUtf8("\xC3\x84-1"), QStringLiteral("Description")),
+              QString::fromUtf8("Widerstand \xC2\xB5W"));
+    EXPECT_EQ(f.cell(QStringLiteral("Mixed"), QString::fromUtf8("\xC3\x84-1"), QStringLiteral("VAL")),
+              QString::fromUtf8("4\xC2\xB5"));
+    EXPECT_EQ(f.cell(QStringLiteral("Mixed"), QStringLiteral("R2"), QStringLiteral("Description")), QStringLiteral("Resistor"));
+    EXPECT_EQ(f.cell(QStringLiteral("Mixed"), QStringLiteral("R2"), QStringLiteral("VAL")), QStringLiteral("1k"));
+}
