@@ -48,7 +48,6 @@ public:
     const T* end() const { return entries_.constData() + size_; }
     qsizetype size() const { return size_; }
     bool isEmpty() const { return size_ == 0; }
-    const T& operator[](qsizetype i) const { return entries_[i]; }
     void clear() { size_ = 0; }
     // A new last entry, which the caller writes whole.
     T& add()
@@ -57,7 +56,6 @@ public:
             entries_.emplaceBack();
         return entries_[size_++];
     }
-    void append(T entry) { add() = std::move(entry); }
 
 private:
     QList<T> entries_;
