@@ -165,7 +165,7 @@ bool LineCutter::stem(QStringView line, QString& stem)
     return true;
 }
 
-bool LineCutter::quotedAttribute(QStringView line, QString& name, QString& value)
+bool LineCutter::quotedAttribute(QStringView line, QString& name, QString* value)
 {
     const qsizetype q = line.indexOf(QLatin1Char('"'), 2);
     if (q < 0)
@@ -173,17 +173,19 @@ bool LineCutter::quotedAttribute(QStringView line, QString& name, QString& value
     assign(name, line.mid(2, q - 2));
     if (name.contains(QLatin1Char(' ')))
         ReplaceInvalidChars(name);
-    assign(value, q + 2 < line.size() ? line.mid(q + 2) : QStringView());
+    if (value)
+        assign(*value, q + 2 < line.size() ? line.mid(q + 2) : QStringView());
     return true;
 }
 
-bool LineCutter::keywordAttribute(QStringView line, QString& name, QString& value)
+bool LineCutter::keywordAttribute(QStringView line, QString& name, QString* value)
 {
     const qsizetype space = line.indexOf(QLatin1Char(' '), 2);
     if (space < 0)
         return false;
     assign(name, line.mid(1, space - 1));
-    assign(value, line.mid(line.indexOf(QLatin1Char(' ')) + 1));
+    if (value)
+        assign(*value, line.mid(line.indexOf(QLatin1Char(' ')) + 1));
     return true;
 }
 
@@ -273,7 +275,7 @@ PassEnd ReadingPass::readBody(LibraryDefinition& def)
             } else if (!isReservedKeywordLine(line_)) {
                 const bool quoted = line_.size() > 1 && line_[1].unicode() == '"';
                 auto& [name, value] = def.attributes.add();
-                if (quoted ? !cut_.quotedAttribute(line_, name, value) : !cut_.keywordAttribute(line_, name, value))
+                if (quoted ? !cut_.quotedAttribute(line_, name, &value) : !cut_.keywordAttribute(line_, name, &value))
                     return PassEnd::CannotCut;
                 if (!quoted && rules_.replaceQuestionMark && keywordIs(line_, "VAL")) {
                     const qsizetype mark = value.indexOf(QLatin1Char('?'));
@@ -321,7 +323,6 @@ AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs, qsizetype ma
     LineCutter cut(dialogs);
     QString line;
     QString name;
-    QString unused;
     // The names met so far as they were written, and case folded: most lines repeat a name exactly as it was
     // met before, which the first set answers without folding it.
     QSet<QString> written;
@@ -344,10 +345,10 @@ AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs, qsizetype ma
                 return finish(AttributeScan::Result::Refused);
             }
         } else if (c == '*' && line.size() > 1 && line[1].unicode() == '"') {
-            if (!cut.quotedAttribute(line, name, unused))
+            if (!cut.quotedAttribute(line, name, nullptr))
                 return finish(AttributeScan::Result::Failed);
         } else if (c == '*' && !isReservedKeywordLine(line)) {
-            if (!cut.keywordAttribute(line, name, unused))
+            if (!cut.keywordAttribute(line, name, nullptr))
                 return finish(AttributeScan::Result::Failed);
         } else {
             continue;

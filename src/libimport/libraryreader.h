@@ -89,11 +89,11 @@ public:
     // A stem line: the line without its first five characters.
     bool stem(QStringView line, QString& stem);
     // *"name" value: the name between the double quotes (spaces, backslashes, slashes and dots made "_" when it
-    // holds a space) and the text from two positions after the closing quote.
-    bool quotedAttribute(QStringView line, QString& name, QString& value);
-    // *name value: the text from position 2 to the first space found from position 3 on, and the text after the
-    // first space of the line.
-    bool keywordAttribute(QStringView line, QString& name, QString& value);
+    // holds a space) and, when `value` is given, the text from two positions after the closing quote.
+    bool quotedAttribute(QStringView line, QString& name, QString* value);
+    // *name value: the text from position 2 to the first space found from position 3 on and, when `value` is
+    // given, the text after the first space of the line.
+    bool keywordAttribute(QStringView line, QString& name, QString* value);
     // @name(value), ~, %, $: the text from position 2 to the first "(" (trimmed) and, when `value` is given, the
     // text after that "(" without the line's last character. A "!" at position 2 marks the attribute read-only
     // and is left out of the name ($!Tolerance (5%) names Tolerance).

@@ -205,8 +205,8 @@ TEST(LibraryCuts, ComponentSymbolStemAndAttributeLines)
         switch (c.kind) {
         case NameAlt: ok = cut.nameAndAlternate(line, first, second); break;
         case Stem: ok = cut.stem(line, first); break;
-        case Quoted: ok = cut.quotedAttribute(line, first, second); break;
-        case Keyword: ok = cut.keywordAttribute(line, first, second); break;
+        case Quoted: ok = cut.quotedAttribute(line, first, &second); break;
+        case Keyword: ok = cut.keywordAttribute(line, first, &second); break;
         case Bracket: ok = cut.bracketAttribute(line, first, &second); break;
         }
         EXPECT_EQ(ok, c.ok) << c.line;
