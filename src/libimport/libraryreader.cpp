@@ -20,6 +20,17 @@ inline void assign(QString& out, QStringView text)
         std::memcpy(out.data(), text.data(), size_t(text.size()) * sizeof(QChar));
 }
 
+// The first position of `c` in `text` at or after `from`, or -1. A plain loop: library lines are short, and the
+// library's vectorised search costs more than it saves on them.
+inline qsizetype find(QStringView text, char16_t c, qsizetype from = 0)
+{
+    const char16_t* d = text.utf16();
+    for (qsizetype i = from, n = text.size(); i < n; ++i)
+        if (d[i] == c)
+            return i;
+    return -1;
+}
+
 inline char16_t upperAscii(QChar c)
 {
     const char16_t u = c.unicode();
@@ -41,10 +52,22 @@ inline bool isAsciiLetter(QChar c)
     return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
 }
 
-// Two lines equal ignoring case.
+// Two lines equal ignoring case: letters A to Z by a plain loop, any other letter by the library's comparison.
 inline bool sameLine(const QString& a, const QString& b)
 {
-    return a.size() == b.size() && (a.constData() == b.constData() || a.compare(b, Qt::CaseInsensitive) == 0);
+    if (a.size() != b.size())
+        return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    for (qsizetype i = 0, n = a.size(); i < n; ++i) {
+        if (x[i] == y[i])
+            continue;
+        if (x[i].unicode() >= 0x80 || y[i].unicode() >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (upperAscii(x[i]) != upperAscii(y[i]))
+            return false;
+    }
+    return true;
 }
 
 inline bool isBracketLead(char16_t c) { return c == '@' || c == '~' || c == '%' || c == '$'; }
@@ -107,14 +130,22 @@ void LibraryDefinition::clear()
 
 // -------------------------------------------------------------------------------------------------------------------
 
-void LineCutter::trim(QString& text) { TrimQuotesAndCommas(text, dialogs_); }
+void LineCutter::trim(QString& text)
+{
+    // Most values hold no double quote after their first character and end in neither a space nor a comma, which
+    // trimming leaves as they are.
+    if (!text.isEmpty() && text.back() != QLatin1Char(' ') && text.back() != QLatin1Char(',')
+        && find(text, u'"', 1) < 0)
+        return;
+    TrimQuotesAndCommas(text, dialogs_);
+}
 
 bool LineCutter::header(QStringView line, bool spaceWhenNoDescription, PartHeader& out)
 {
     // 0-based positions; -1 when absent. The line begins with ".", so a ";" or "(" stands at index 1 or later.
-    const qsizetype s = line.indexOf(QLatin1Char(';'));
-    const qsizetype p = line.indexOf(QLatin1Char('('));
-    const qsizetype q = line.indexOf(QLatin1Char(')'));
+    const qsizetype s = find(line, u';');
+    const qsizetype p = find(line, u'(');
+    const qsizetype q = find(line, u')');
     const bool hasSemicolon = s >= 1;
 
     assign(out.description, hasSemicolon ? line.mid(s + 1) : QStringView());
@@ -142,7 +173,7 @@ bool LineCutter::header(QStringView line, bool spaceWhenNoDescription, PartHeade
 
 bool LineCutter::nameAndAlternate(QStringView line, QString& name, QString& alternate)
 {
-    const qsizetype c = line.indexOf(QLatin1Char('('));
+    const qsizetype c = find(line, u'(');
     if (c < 0) {
         assign(name, line);
         alternate.clear();
@@ -167,11 +198,11 @@ bool LineCutter::stem(QStringView line, QString& stem)
 
 bool LineCutter::quotedAttribute(QStringView line, QString& name, QString* value)
 {
-    const qsizetype q = line.indexOf(QLatin1Char('"'), 2);
+    const qsizetype q = find(line, u'"', 2);
     if (q < 0)
         return false;
     assign(name, line.mid(2, q - 2));
-    if (name.contains(QLatin1Char(' ')))
+    if (find(name, u' ') >= 0)
         ReplaceInvalidChars(name);
     if (value)
         assign(*value, q + 2 < line.size() ? line.mid(q + 2) : QStringView());
@@ -180,18 +211,18 @@ bool LineCutter::quotedAttribute(QStringView line, QString& name, QString* value
 
 bool LineCutter::keywordAttribute(QStringView line, QString& name, QString* value)
 {
-    const qsizetype space = line.indexOf(QLatin1Char(' '), 2);
+    const qsizetype space = find(line, u' ', 2);
     if (space < 0)
         return false;
     assign(name, line.mid(1, space - 1));
     if (value)
-        assign(*value, line.mid(line.indexOf(QLatin1Char(' ')) + 1));
+        assign(*value, line.mid(find(line, u' ') + 1));
     return true;
 }
 
 bool LineCutter::bracketAttribute(QStringView line, QString& name, QString* value)
 {
-    const qsizetype p = line.indexOf(QLatin1Char('('), 1);
+    const qsizetype p = find(line, u'(', 1);
     if (p < 0)
         return false;
     if (value) {
@@ -278,7 +309,7 @@ PassEnd ReadingPass::readBody(LibraryDefinition& def)
                 if (quoted ? !cut_.quotedAttribute(line_, name, &value) : !cut_.keywordAttribute(line_, name, &value))
                     return PassEnd::CannotCut;
                 if (!quoted && rules_.replaceQuestionMark && keywordIs(line_, "VAL")) {
-                    const qsizetype mark = value.indexOf(QLatin1Char('?'));
+                    const qsizetype mark = find(value, u'?');
                     if (mark >= 0)
                         value[mark] = rules_.replacement;
                 }
@@ -324,9 +355,11 @@ AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs, qsizetype ma
     QString line;
     QString name;
     // The names met so far as they were written, and case folded: most lines repeat a name exactly as it was
-    // met before, which the first set answers without folding it.
-    QSet<QString> written;
+    // met before, which the first set answers without folding it. Names mostly come round in the same order part
+    // after part, so the name after the one met last is tried first, without hashing.
+    QHash<QString, qsizetype> written;  // the name's place in scan.names
     QSet<QString> folded;
+    qsizetype next = 0;
     const auto finish = [&](AttributeScan::Result result) {
         scan.result = result;
         scan.lineCount = lines.count();
@@ -353,18 +386,24 @@ AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs, qsizetype ma
         } else {
             continue;
         }
-        if (written.contains(name))
-            continue;
-        const QString key = name.toCaseFolded();
-        if (folded.contains(key)) {
-            written.insert(name);
+        if (next < scan.names.size() && sameText(scan.names[next], name)) {
+            ++next;
             continue;
         }
+        const auto seen = written.constFind(name);
+        if (seen != written.constEnd()) {
+            next = *seen + 1;
+            continue;
+        }
+        const QString key = name.toCaseFolded();
+        if (folded.contains(key))
+            continue;
         if (scan.names.size() == maxNames)
             return finish(AttributeScan::Result::TooManyNames);
         folded.insert(key);
-        written.insert(name);
+        written.insert(name, scan.names.size());
         scan.names.append(name);
+        next = scan.names.size();
     }
     return finish(lines.failed() ? AttributeScan::Result::Failed : AttributeScan::Result::Done);
 }

@@ -21,6 +21,18 @@ namespace hexlet {
 class Dialogs;
 class LibraryLines;
 
+// Two texts equal as they stand. A plain loop: names and lines are short, and the library's vectorised
+// comparison costs more than it saves on them.
+inline bool sameText(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0, n = a.size(); i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // A line beginning with "." that holds no ".END".
 bool isPartHeaderLine(QStringView line);
 // A line holding ".END" anywhere.

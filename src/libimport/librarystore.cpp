@@ -70,6 +70,7 @@ bool LibraryRowStore::prepare(const TableDef& table, DbError* error)
     attributeValues_.clear();
     attributesSet_.clear();
     attributeField_.clear();
+    lastNames_.clear();
     fieldByFoldedName_.clear();
     for (qsizetype i = table.fields.size() - 1; i >= kFirstAttributeField; --i)  // the first of a name wins
         fieldByFoldedName_.insert(table.fields[i].name.toCaseFolded(), int(i));
@@ -125,16 +126,30 @@ void LibraryRowStore::takeDefinition(const LibraryDefinition& def)
     for (const int field : attributesSet_)
         attributeValues_[size_t(field - kFirstAttributeField)] = AttributeValue();
     attributesSet_.clear();
+    // Definitions mostly name their attributes as the one before did, in the same order: the field found for
+    // the same place last time is taken without hashing when the name is the same.
+    qsizetype place = 0;
     for (const auto& [attribute, value] : def.attributes) {
-        auto it = attributeField_.constFind(attribute);
-        if (it == attributeField_.constEnd())
-            it = attributeField_.insert(attribute, fieldByFoldedName_.value(attribute.toCaseFolded(), -1));
-        if (*it < 0)
+        int field;
+        if (place < lastNames_.size() && sameText(lastNames_[place].first, attribute)) {
+            field = lastNames_[place].second;
+        } else {
+            auto it = attributeField_.constFind(attribute);
+            if (it == attributeField_.constEnd())
+                it = attributeField_.insert(attribute, fieldByFoldedName_.value(attribute.toCaseFolded(), -1));
+            field = *it;
+            if (place < lastNames_.size())
+                lastNames_[place] = {attribute, field};
+            else
+                lastNames_.append({attribute, field});
+        }
+        ++place;
+        if (field < 0)
             continue;  // no such field: dropped
         // A value the field cannot take is dropped; a later value of the same name replaces an earlier one.
         AttributeValue v;
         v.set = true;
-        const FieldType type = table_.fields[*it].type;
+        const FieldType type = table_.fields[field].type;
         if (type == FieldType::Text) {
             v.text = &value;
         } else {
@@ -143,9 +158,9 @@ void LibraryRowStore::takeDefinition(const LibraryDefinition& def)
                 continue;
             v.number = *number;
         }
-        AttributeValue& slot = attributeValues_[size_t(*it - kFirstAttributeField)];
+        AttributeValue& slot = attributeValues_[size_t(field - kFirstAttributeField)];
         if (!slot.set)
-            attributesSet_.push_back(*it);
+            attributesSet_.push_back(field);
         slot = std::move(v);
     }
 }

@@ -71,6 +71,7 @@ private:
     // Attribute fields (index from 16 on) by the attribute name as written in the file; -1 when there is none.
     QHash<QString, int> attributeField_;
     QHash<QString, int> fieldByFoldedName_;  // attribute fields by their case-folded names
+    QList<std::pair<QString, int>> lastNames_;  // the attribute names of the definitions before, by place
     // The value of each attribute field in the definition taken last: a text field's refers to the definition's
     // own text, so the definition must outlive the rows added or edited from it.
     struct AttributeValue {
