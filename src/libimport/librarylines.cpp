@@ -103,7 +103,8 @@ bool LibraryLines::next(QString& line)
     skipPendingLineFeed();
     if (failed_ || (pos_ == end_ && !fill()))
         return false;
-    long_.clear();
+    if (!long_.isEmpty())
+        long_.resize(0);  // kept for the next line that runs over the buffer
     bool spans = false;
     for (;;) {
         const char* b = buffer_.constData() + pos_;
