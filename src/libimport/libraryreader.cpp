@@ -249,8 +249,14 @@ qint64 ReadingPass::linesRead() const { return lines_.count(); }
 
 bool ReadingPass::readInside()
 {
+    // The first line a body cycle consumes is kept as the cycle's first line, by its buffer, not by a copy.
+    const bool keepFirst = lines_.count() == cycleStart_;
+    if (keepFirst)
+        std::swap(first_, line_);
     if (lines_.next(line_))
         return true;
+    if (keepFirst)
+        std::swap(first_, line_);  // the line read last stays current
     end_ = lines_.failed() ? PassEnd::ReadFailed : PassEnd::PastEnd;
     return false;
 }
@@ -298,7 +304,7 @@ PassEnd ReadingPass::run(const Store& store, const AtHeader& atHeader)
 PassEnd ReadingPass::readBody(LibraryDefinition& def)
 {
     while (!startsWith(line_, '.')) {
-        assign(first_, line_);
+        cycleStart_ = lines_.count();  // the current line is the cycle's first
         if (startsWith(line_, '*')) {
             if (keywordIs(line_, "STM")) {
                 if (!cut_.stem(line_, def.stemName))
@@ -334,7 +340,9 @@ PassEnd ReadingPass::readBody(LibraryDefinition& def)
             if (!readInside())
                 return end_;
         }
-        if (sameLine(line_, first_)) {  // nothing taken: skip the line
+        // Nothing taken when no line was consumed, or when the line now current repeats the cycle's first.
+        if (lines_.count() == cycleStart_ || sameLine(line_, first_)) {  // skip the line
+            cycleStart_ = -1;
             if (rules_.import && holdsEnd(line_))
                 return PassEnd::EndLine;
             if (rules_.import && lines_.count() > ReadingRules::kImportLineLimit)
@@ -343,6 +351,7 @@ PassEnd ReadingPass::readBody(LibraryDefinition& def)
                 return end_;
         }
     }
+    cycleStart_ = -1;
     return PassEnd::EndOfFile;
 }
 

@@ -167,7 +167,8 @@ private:
     ReadingRules rules_;
     LineCutter cut_;
     QString line_;
-    QString first_;  // the first line of the body cycle
+    QString first_;          // the first line of the body cycle, once the cycle has consumed it
+    qint64 cycleStart_ = -1;  // the number of lines read when the body cycle began; -1 outside a body
     PassEnd end_ = PassEnd::EndOfFile;
 };
 
