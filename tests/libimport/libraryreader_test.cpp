@@ -457,8 +457,9 @@ TEST(AttributeScan, RefusalsAndFailures)
         const AttributeScan scan = scanAttributes(reader, dialogs);
         EXPECT_EQ(scan.result, c.result) << c.line;
         EXPECT_EQ(scan.refusedName, QLatin1String(c.refused)) << c.line;
-        if (c.result != AttributeScan::Result::Done)
+        if (c.result != AttributeScan::Result::Done) {
             EXPECT_EQ(scan.lastLine, QString::fromLatin1(c.line)) << c.line;
+        }
     }
 }
 
