@@ -1,21 +1,30 @@
 // Walks a design of 10,000 components through the socket client, calling per component every member the design
-// load calls, and compares the time per call with its floor: the same sequence of bare requests and answers, of
-// the same sizes, over the same kind of local socket, to a server that only echoes a frame of the asked size.
+// load calls, against the stand-in's server on a thread of its own, and compares the time per call with its floor.
 //
-// Prints the time per call of both and `call ratio R` (walk / floor).
+// The floor does the same conversation the plainest fast way: a plain Unix-domain socket with blocking POSIX
+// read() and write() on both ends, the server on another thread. Each request is a prebuilt frame of the size the
+// client's request had; the server reads it whole (its length, then its payload), takes the answer's size from the
+// payload's first four bytes and writes a frame of the size the stand-in's reply had. Nothing of Qt's socket
+// machinery, the protocol's coding or the design model is shared with the floor.
+//
+// Prints the time per call of both and `call ratio R` (walk / floor; target 2).
 
 #include "cadstar/automation.h"
-#include "cadstar/designmodel.h"
 #include "cadstar/protocol.h"
 #include "cadstar/socketclient.h"
-#include "cadstar/standinserver.h"
+#include "standin-model/designmodel.h"
+#include "standin-model/standinserver.h"
 
 #include <QCoreApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QDir>
+#include <QFile>
 #include <QSemaphore>
 #include <QThread>
 #include <benchmark/benchmark.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +32,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace hexlet::cadstar;
@@ -30,7 +40,7 @@ using namespace hexlet::cadstar;
 namespace {
 
 constexpr int kComponents = 10000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 DesignModel benchDesign()
 {
@@ -120,46 +130,6 @@ private:
     std::shared_ptr<DesignModel> model_;
 };
 
-// Answers each frame with a frame of the payload size its first four payload bytes ask for.
-class EchoServer : public QObject {
-public:
-    explicit EchoServer(const QString& name) : server_(new QLocalServer(this))
-    {
-        connect(server_, &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket* s = server_->nextPendingConnection())
-                connect(s, &QLocalSocket::readyRead, this, [this, s] { echo(s); });
-        });
-        QLocalServer::removeServer(name);
-        server_->listen(name);
-    }
-
-private:
-    void echo(QLocalSocket* s)
-    {
-        in_.append(s->readAll());
-        QByteArray out;
-        for (;;) {
-            if (in_.size() < 8)
-                break;
-            quint32 length;
-            std::memcpy(&length, in_.constData(), 4);
-            if (quint32(in_.size() - 4) < length)
-                break;
-            quint32 answer;
-            std::memcpy(&answer, in_.constData() + 4, 4);
-            out.append(reinterpret_cast<const char*>(&answer), 4);
-            out.append(qsizetype(answer), '\0');
-            in_.remove(0, qsizetype(length) + 4);
-        }
-        if (!out.isEmpty()) {
-            s->write(out);
-            s->flush();
-        }
-    }
-    QLocalServer* server_;
-    QByteArray in_;
-};
-
 // Runs objects made by `make` on a thread of their own, with its event loop.
 class ServerThread : public QThread {
 public:
@@ -188,44 +158,127 @@ private:
     QSemaphore ready_;
 };
 
-// The floor: the same frames, prebuilt, each written and its answer read whole before the next.
-double floorSeconds(const QString& name, const std::vector<std::pair<qsizetype, qsizetype>>& sizes)
+bool readExactly(int fd, char* p, size_t n)
 {
-    std::vector<QByteArray> frames;
-    frames.reserve(sizes.size());
-    for (const auto& [request, reply] : sizes) {
-        QByteArray f(request, '\0');
-        const quint32 length = quint32(request - 4);
-        const quint32 answer = quint32(reply - 4);
-        std::memcpy(f.data(), &length, 4);
-        std::memcpy(f.data() + 4, &answer, 4);
-        frames.push_back(f);
+    while (n > 0) {
+        const ssize_t got = ::read(fd, p, n);
+        if (got <= 0)
+            return false;
+        p += got;
+        n -= size_t(got);
     }
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(3000)) {
-        std::fprintf(stderr, "bench_cadstar: the echo server does not answer\n");
-        std::exit(1);
+    return true;
+}
+
+bool writeAll(int fd, const char* p, size_t n)
+{
+    while (n > 0) {
+        const ssize_t put = ::write(fd, p, n);
+        if (put <= 0)
+            return false;
+        p += put;
+        n -= size_t(put);
     }
-    QByteArray in;
-    const auto start = std::chrono::steady_clock::now();
-    for (size_t i = 0; i < frames.size(); ++i) {
-        socket.write(frames[i]);
-        socket.flush();
-        const qsizetype want = sizes[i].second;
-        for (;;) {
-            in.append(socket.readAll());
-            if (in.size() >= want)
-                break;
-            if (!socket.waitForReadyRead(3000)) {
-                std::fprintf(stderr, "bench_cadstar: the echo server stopped\n");
+    return true;
+}
+
+// The floor's server: answers each frame on one connection with a frame of the payload size its first four
+// payload bytes ask for, until the client hangs up.
+void echoServe(int fd)
+{
+    std::vector<char> in;
+    std::vector<char> out;
+    for (;;) {
+        quint32 length;
+        if (!readExactly(fd, reinterpret_cast<char*>(&length), 4))
+            break;
+        in.resize(length);
+        if (!readExactly(fd, in.data(), length) || length < 4)
+            break;
+        quint32 answer;
+        std::memcpy(&answer, in.data(), 4);
+        out.assign(size_t(answer) + 4, '\0');
+        std::memcpy(out.data(), &answer, 4);
+        if (!writeAll(fd, out.data(), out.size()))
+            break;
+    }
+    ::close(fd);
+}
+
+// A connected pair of plain Unix-domain sockets, the server end served on a thread of its own.
+class PlainSocketFloor {
+public:
+    PlainSocketFloor()
+    {
+        const QByteArray path = QFile::encodeName(QDir::tempPath() + QStringLiteral("/hexlet-bench-floor-") +
+                                                  QString::number(QCoreApplication::applicationPid()));
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::memcpy(a.sun_path, path.constData(), std::min<size_t>(size_t(path.size()), sizeof a.sun_path - 1));
+        ::unlink(a.sun_path);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 ||
+            ::listen(listener, 1) != 0) {
+            std::fprintf(stderr, "bench_cadstar: cannot listen on %s\n", path.constData());
+            std::exit(1);
+        }
+        server_ = std::thread([listener] {
+            const int fd = ::accept(listener, nullptr, nullptr);
+            ::close(listener);
+            if (fd >= 0)
+                echoServe(fd);
+        });
+        client_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(client_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+            std::fprintf(stderr, "bench_cadstar: the floor's server does not answer\n");
+            std::exit(1);
+        }
+        ::unlink(a.sun_path);
+    }
+    ~PlainSocketFloor()
+    {
+        ::close(client_);
+        server_.join();
+    }
+
+    // The same frames, prebuilt, each written and its answer read whole before the next.
+    double seconds(const std::vector<std::pair<qsizetype, qsizetype>>& sizes)
+    {
+        std::vector<std::vector<char>> frames;
+        frames.reserve(sizes.size());
+        for (const auto& [request, reply] : sizes) {
+            std::vector<char> f(size_t(request), '\0');
+            const quint32 length = quint32(request - 4);
+            const quint32 answer = quint32(reply - 4);
+            std::memcpy(f.data(), &length, 4);
+            std::memcpy(f.data() + 4, &answer, 4);
+            frames.push_back(std::move(f));
+        }
+        std::vector<char> in;
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < frames.size(); ++i) {
+            if (!writeAll(client_, frames[i].data(), frames[i].size())) {
+                std::fprintf(stderr, "bench_cadstar: the floor's server stopped\n");
+                std::exit(1);
+            }
+            quint32 length;
+            if (!readExactly(client_, reinterpret_cast<char*>(&length), 4)) {
+                std::fprintf(stderr, "bench_cadstar: the floor's server stopped\n");
+                std::exit(1);
+            }
+            in.resize(length);
+            if (!readExactly(client_, in.data(), length) || qsizetype(length) + 4 != sizes[i].second) {
+                std::fprintf(stderr, "bench_cadstar: the floor's answer is not the size asked for\n");
                 std::exit(1);
             }
         }
-        in.remove(0, want);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+
+private:
+    std::thread server_;
+    int client_ = -1;
+};
 
 }  // namespace
 
@@ -234,7 +287,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString standinName = QStringLiteral("hexlet-bench-cadstar-") + pid;
-    const QString echoName = QStringLiteral("hexlet-bench-echo-") + pid;
 
     auto sizing = std::make_shared<SizingChannel>(std::make_shared<DesignModel>(benchDesign()));
     const int calls = walkDesign(applicationOn(sizing));
@@ -250,8 +302,7 @@ int main(int argc, char** argv)
         return server;
     });
     standin.startAndWait();
-    ServerThread echo([&] { return new EchoServer(echoName); });
-    echo.startAndWait();
+    PlainSocketFloor floor;
 
     const Application cadstar = attachToCadstar(standinName);
     if (cadstar.isNothing()) {
@@ -269,7 +320,7 @@ int main(int argc, char** argv)
             return 1;
         }
         walkBest = std::min(walkBest, seconds);
-        floorBest = std::min(floorBest, floorSeconds(echoName, sizing->sizes));
+        floorBest = std::min(floorBest, floor.seconds(sizing->sizes));
     }
 
     qsizetype bytes = 0;
@@ -279,8 +330,8 @@ int main(int argc, char** argv)
     const double floorUs = floorBest * 1e6 / calls;
     std::fprintf(stderr, "design walk: %d components, %d calls (%.1f bytes a call there and back), %.2f us per call\n",
                 kComponents, calls, double(bytes) / calls, walkUs);
-    std::fprintf(stderr, "floor: the same %d bare requests and answers over a local socket, %.2f us per call\n", calls,
-                floorUs);
+    std::fprintf(stderr, "floor: the same %d bare requests and answers over a plain Unix-domain socket, %.2f us per call\n",
+                 calls, floorUs);
     std::printf("call ratio %.2f\n", walkUs / floorUs);
     return 0;
 }

@@ -7,7 +7,7 @@
 
 #include "benchsupport.h"
 #include "cadstar/automation.h"
-#include "cadstar/designmodel.h"
+#include "standin-model/inprocesscadstar.h"
 #include "cadstar/workingtables.h"
 #include "partslist/createbom.h"
 #include "platform/enginedb.h"

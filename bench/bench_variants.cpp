@@ -6,9 +6,9 @@
 
 #include "benchsupport.h"
 #include "cadstar/automation.h"
-#include "cadstar/designmodel.h"
+#include "standin-model/designmodel.h"
 #include "cadstar/socketclient.h"
-#include "cadstar/standinserver.h"
+#include "standin-model/standinserver.h"
 #include "cadstar/variantprocedures.h"
 #include "cadstar/varianttablemodel.h"
 #include "platform/progresssink.h"

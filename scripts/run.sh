@@ -17,7 +17,8 @@ if [ ! -f "$demo/BWHEX.INI" ]; then
   printf '[DatabaseName]\r\nDBName=%s\r\n[LibrariesPath]\r\nLibrariesPath=%s\r\nEndOfFile\r\n' \
     "$demo/bwhex.mdb" "$here/samples/library" > "$demo/BWHEX.INI"
 fi
-[ -f "$demo/demo-board.json" ] || cp "$here/samples/designs/demo-board.json" "$demo/demo-board.json"
+# A newer sample replaces the copy; a copy the stand-in saved since is kept.
+cp -u "$here/samples/designs/demo-board.json" "$demo/demo-board.json"
 "$here/build/tools/cadstar-standin" "$demo/demo-board.json" >"$demo/cadstar-standin.log" 2>&1 &
 standin=$!
 trap 'kill "$standin" 2>/dev/null || true' EXIT

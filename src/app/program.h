@@ -5,6 +5,8 @@
 
 namespace hexlet {
 
+class AssocPanel;
+class CadstarState;
 class LibraryMaintenance;
 class PartInfoWindow;
 
@@ -12,6 +14,8 @@ class PartInfoWindow;
 struct ProgramParts {
     LibraryMaintenance& maintenance;
     PartInfoWindow& partInfo;
+    AssocPanel& associations;
+    CadstarState& cadstar;
 };
 
 // Connects the main window's hooks to the subsystems that serve them, making the objects they share.

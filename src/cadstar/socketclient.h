@@ -1,5 +1,6 @@
 #pragma once
-// Attaching to the running Cadstar: a connection to the local socket that it serves its automation members on.
+// Attaching to the running Cadstar: a connection to the local socket that it serves its automation members on
+// (the socket a QLocalServer of that name listens on).
 
 #include "cadstar/automation.h"
 

@@ -1,6 +1,7 @@
 #include "cadstar/variantpanel.h"
 
-#include "cadstar/connection.h"
+#include "cadstar/cadstarcontrols.h"
+#include "cadstar/cadstarstate.h"
 #include "cadstar/fitoptions.h"
 #include "cadstar/variantfile.h"
 #include "cadstar/variantprocedures.h"
@@ -20,7 +21,7 @@ namespace hexlet {
 
 using namespace controls;
 
-VariantPanel::VariantPanel(Selector& s) : QObject(&s), s_(s)
+VariantPanel::VariantPanel(Selector& s, CadstarState& cadstar) : QObject(&s), s_(s), cadstar_(cadstar)
 {
     setObjectName(QStringLiteral("VariantPanel"));
     QWidget* panel = s.fraVariants;
@@ -93,8 +94,8 @@ void VariantPanel::SetVariantTableHeaders()
 
 void VariantPanel::AddSelectionToVariants()
 {
-    ConnectToCadstar(s_);
-    const CadstarState& c = cadstarState(s_);
+    ConnectToCadstar(s_, cadstar_);
+    const CadstarState& c = cadstar_;
     if (!c.CadstarConnected)
         return;
     const QModelIndex current = FitGrid->currentIndex();
@@ -109,8 +110,8 @@ void VariantPanel::ScanDesignVariants()
 {
     WindowProgress progress(s_.PB2, s_.SB2);
     progress.setBusy(true);
-    ConnectToCadstar(s_);
-    const CadstarState& c = cadstarState(s_);
+    ConnectToCadstar(s_, cadstar_);
+    const CadstarState& c = cadstar_;
     model_->change([&](VariantTable& t) {
         scanDesignVariants(t, c.CadstarDesign, c.CadstarConnected, s_.dialogs(), progress);
     });
@@ -169,7 +170,7 @@ void VariantPanel::ToggleAllVariants()
 void VariantPanel::ApplyVariantsToDesign()
 {
     WindowProgress progress(s_.PB2, s_.SB2);
-    applyVariantsToDesign(model_->table(), cadstarState(s_).CadstarDesign, s_.dialogs(), progress);
+    applyVariantsToDesign(model_->table(), cadstar_.CadstarDesign, s_.dialogs(), progress);
 }
 
 void VariantPanel::ClearVariantRow()
@@ -189,7 +190,7 @@ void VariantPanel::ClearVariantColumn()
 void VariantPanel::SaveVariantTable()
 {
     WindowProgress progress(s_.PB2, s_.SB2);
-    saveVariantTable(model_->table(), cadstarState(s_).CadstarDesign, s_.state().EngineeringDb.versionText(),
+    saveVariantTable(model_->table(), cadstar_.CadstarDesign, s_.state().EngineeringDb.versionText(),
                      QDateTime::currentDateTime(), s_.dialogs(), progress);
 }
 

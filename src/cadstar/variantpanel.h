@@ -12,6 +12,7 @@ class QTableView;
 
 namespace hexlet {
 
+class CadstarState;
 class FitOptions;
 class Selector;
 class VariantTableModel;
@@ -19,8 +20,9 @@ class VariantTableModel;
 class VariantPanel : public QObject {
     Q_OBJECT
 public:
-    // Builds the controls on the Design Variants panel of `s` and connects them.
-    explicit VariantPanel(Selector& s);
+    // Builds the controls on the Design Variants panel of `s` and connects them; the panel talks to Cadstar
+    // through `cadstar`.
+    VariantPanel(Selector& s, CadstarState& cadstar);
     // The panel of `s`, once it was built.
     static VariantPanel* of(Selector& s);
 
@@ -56,6 +58,7 @@ private:
     void fitOptionsAnswered(const QString& answer);
 
     Selector& s_;
+    CadstarState& cadstar_;
     VariantTableModel* model_ = nullptr;
     FitOptions* fitOptions_ = nullptr;
     // The cell the Fit Options dialog was opened for last.

@@ -1,13 +1,12 @@
 #include "database/librarytables.h"
 
-#include "database/recordsetmodel.h"
+#include "database/partsearch.h"
 #include "platform/dialogs.h"
 #include "shell/selector.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <QTableView>
 
 namespace hexlet {
 
@@ -67,7 +66,7 @@ QString rowIdName(const QStringList& fields)
 void ConnectDatabase(Selector& s)
 {
     AppState& st = s.state();
-    if (!st.EngineeringDb.open(st.DatabasePath)) {
+    if (!reopenKeepingResults(s, [&] { return st.EngineeringDb.open(st.DatabasePath); })) {
         s.dialogs().message(QStringLiteral("Could not connect to Engineering database"),
                             QStringLiteral("File Access Error"), MessageIcon::Critical);
         st.DatabaseReady = false;
@@ -116,6 +115,14 @@ void RefreshTableList(Selector& s)
     }
 }
 
+const TableDef* findTable(const QList<TableDef>& tables, const QString& name)
+{
+    for (const TableDef& t : tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
 void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, bool quiet, TableScope scope)
 {
     QList<TableDef> tables;
@@ -125,14 +132,11 @@ void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, boo
         return;
     }
     // A private table is looked for among this seat's own tables only: it may take the name of a shared one.
-    for (const TableDef& t : tables) {
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0
-            && (scope == TableScope::Shared || db.hasPrivateTable(name))) {
-            if (!quiet)
-                dialogs.message(QStringLiteral("Table already exists"), QStringLiteral("Table Name Error"),
-                                MessageIcon::Information);
-            return;
-        }
+    if (findTable(tables, name) && (scope == TableScope::Shared || db.hasPrivateTable(name))) {
+        if (!quiet)
+            dialogs.message(QStringLiteral("Table already exists"), QStringLiteral("Table Name Error"),
+                            MessageIcon::Information);
+        return;
     }
     TableDef def{name, standardLibraryFields()};
     if (name.compare(QLatin1String("AllTables"), Qt::CaseInsensitive) == 0)
@@ -147,46 +151,6 @@ void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, boo
 void CreateLibraryTable(Selector& s, const QString& name, bool quiet, TableScope scope)
 {
     createLibraryTable(s.state().EngineeringDb, s.dialogs(), name, quiet, scope);
-}
-
-void ShowAssociationsPanel(Selector& s)
-{
-    AppState& st = s.state();
-    s.AssocLibList->clear();
-    QList<TableDef> tables;
-    if (!st.EngineeringDb.isOpen() || !st.EngineeringDb.tables(&tables)) {
-        s.dialogs().message(QStringLiteral("Error accessing the Engineering Database"),
-                            QStringLiteral("Database Access Error"), MessageIcon::Critical);
-        return;
-    }
-    for (const TableDef& t : tables)
-        if (isLibraryTable(t, Qt::CaseSensitive))
-            s.AssocLibList->addItem(t.name);
-
-    auto* model = new RecordsetModel(s.AssocGrid);
-    model->setObjectName(QStringLiteral("AssocData"));
-    model->setCaptions({{QStringLiteral("Part_Name"), QStringLiteral("Design Part")},
-                        {QStringLiteral("Comp"), QStringLiteral("Comp")},
-                        {QStringLiteral("Comp_Alternate"), QStringLiteral("Alt")},
-                        {QStringLiteral("Associate_Part_Name"), QStringLiteral("Associate Part")},
-                        {QStringLiteral("Quantity"), QStringLiteral("Qty")}});
-    if (!model->open(st.EngineeringDb.connection(), QStringLiteral("SELECT * FROM Associations;"))) {
-        delete model;
-        s.dialogs().message(QStringLiteral("Error retrieving Associations from the Engineering Database"),
-                            QStringLiteral("Database Access Error"), MessageIcon::Critical);
-        return;
-    }
-    QAbstractItemModel* old = s.AssocGrid->model();
-    s.AssocGrid->setModel(model);
-    s.AssocGrid->resizeColumnsToContents();
-    if (old && old->parent() == s.AssocGrid)
-        old->deleteLater();
-}
-
-void RefreshAssocGrid(Selector& s)
-{
-    if (auto* model = qobject_cast<RecordsetModel*>(s.AssocGrid->model()))
-        model->refresh(s.state().EngineeringDb.connection());
 }
 
 }  // namespace hexlet

@@ -22,6 +22,9 @@ inline constexpr int kFirstAttributeField = 16;
 // A name for the row id that no field of a table with these fields shadows; "rowid" when all of them are shadowed.
 QString rowIdName(const QStringList& fields);
 
+// The table named `name` among `tables`, ignoring case, as the engine looks names up; nullptr when none is.
+const TableDef* findTable(const QList<TableDef>& tables, const QString& name);
+
 void ConnectDatabase(Selector& s);
 void RefreshTableList(Selector& s);
 // Creates the library table `name` (with Value as a seventeenth field when it is AllTables), or reports why it
@@ -30,10 +33,5 @@ void RefreshTableList(Selector& s);
 void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, bool quiet,
                         TableScope scope = TableScope::Shared);
 void CreateLibraryTable(Selector& s, const QString& name, bool quiet, TableScope scope = TableScope::Shared);
-
-// The Associations panel's part of the panel switch: its library list and the Associations table in its grid.
-void ShowAssociationsPanel(Selector& s);
-// Reads the Associations grid's rows again.
-void RefreshAssocGrid(Selector& s);
 
 }  // namespace hexlet

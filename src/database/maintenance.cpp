@@ -290,10 +290,16 @@ CompactResult CompactAndBackupDatabase(EngineDb& db, Dialogs& dialogs, const QSt
     const QString database = databasePath;
     const QString backup = backupFileName(database);
     const int lockWait = db.lockWaitMs();
+    // What another seat wrote meanwhile would be lost: the compaction goes on only while no other seat has the
+    // database open, and keeps them out until it is done.
+    EngineDb seat;
+    seat.setLockWaitMs(lockWait);
+    const SeatExclusion alone = seat.open(database) ? seat.excludeOtherSeats() : SeatExclusion();
+    seat.close();
     db.close();
 
     progress.setBusy(true);
-    bool done = !QFile::exists(backup) || QFile::remove(backup);
+    bool done = alone.holds() && (!QFile::exists(backup) || QFile::remove(backup));
     if (done) {
         // The compaction reads the database through a connection of its own, closed before the copy is put in
         // place; the database file is not touched until the compacted backup is complete.

@@ -630,11 +630,7 @@ void UpdatePartAndRefresh(MoreInfo& w)
 void GetMoreInfoButton_Click(PartInfoWindow& info)
 {
     Selector& s = info.selector();
-    if (s.hooks.ReadSelectedPart)
-        s.hooks.ReadSelectedPart();
-    else
-        ReadSelectedPart(s);
-    if (s.state().SelectedPartName.isEmpty())
+    if (!selectedPartRead(s))
         return;
     MoreInfo& w = info.load();
     w.move(s.pos() + QPoint(px(1000), px(1000)));

@@ -3,9 +3,12 @@
 #include "database/librarytables.h"
 #include "database/recordsetmodel.h"
 #include "platform/dialogs.h"
+#include "platform/enginestatement.h"
+#include "platform/transactionguard.h"
 #include "shell/controls.h"
 #include "shell/selector.h"
 #include "shell/statuspanels.h"
+#include "shell/windowprogress.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -18,13 +21,16 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <optional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace hexlet {
 
 namespace {
 
-const QString kEmptyQuery = QStringLiteral("SELECT * FROM Associations WHERE 'Part_Name' LIKE 'daftnothing';");
 const QString kAllTables = QStringLiteral("AllTables");
+const QString kAssociations = QStringLiteral("Associations");
 
 // The grid's columns: field, caption.
 const QList<QPair<QString, QString>>& gridColumns()
@@ -76,31 +82,25 @@ void dataAccessError(Selector& s, const QString& text)
 
 bool libraryChosen(const Selector& s) { return !Selector::chosenText(s.PartType).isEmpty(); }
 
-struct Criterion {
-    QString field;
-    QString op;
-    QString value;
-};
-
-std::optional<QList<Criterion>> readCriteria(const Selector& s, int count)
+// The criteria with their operators checked: "includes" in any case becomes "includes"; no value when an
+// operator is none of the six.
+std::optional<QList<SearchCriterion>> checkedCriteria(QList<SearchCriterion> criteria)
 {
-    QList<Criterion> criteria;
-    for (int i = 0; i < count; ++i) {
-        Criterion c{s.FieldCombo[i]->currentText(), s.Match[i]->currentText(), s.Field[i]->text()};
+    for (SearchCriterion& c : criteria) {
         if (c.op.compare(QLatin1String("includes"), Qt::CaseInsensitive) == 0)
             c.op = QStringLiteral("includes");
         else if (!Selector::matchOperators().contains(c.op))
             return std::nullopt;
-        criteria.append(c);
     }
     return criteria;
 }
 
 // The WHERE clause of `criteria` on `table`, with its values appended to `values`.
-QString whereClause(const std::optional<TableDef>& table, const QList<Criterion>& criteria, QVariantList* values)
+QString whereClause(const std::optional<TableDef>& table, const QList<SearchCriterion>& criteria,
+                    QVariantList* values)
 {
     QStringList conditions;
-    for (const Criterion& c : criteria) {
+    for (const SearchCriterion& c : criteria) {
         const QString field = EngineDb::quoteIdentifier(c.field);
         if (c.value.isEmpty()) {
             conditions << field + QStringLiteral(" LIKE '*'");
@@ -121,123 +121,75 @@ QString whereClause(const std::optional<TableDef>& table, const QList<Criterion>
     return conditions.join(QStringLiteral(" AND "));
 }
 
-QString selectStatement(const QString& table, const QString& where)
+// The always-empty query that empties the grid; it needs the Associations table.
+bool gridCanBeEmptied(const EngineDb& db)
 {
-    return QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY Part_Name").arg(EngineDb::quoteIdentifier(table), where);
+    return selectKeys(db, {kAssociations, QStringLiteral("'Part_Name' LIKE 'daftnothing'")}).has_value();
 }
 
-void showFound(Selector& s, int rows)
+// The view's row header keeps the room it took for the most rows it ever showed, whatever it shows later (Qt
+// keeps a list's capacity when it is emptied): after a large result, a fresh header of the same settings lets that
+// memory go.
+constexpr int kRowsWorthAFreshHeader = 20000;
+
+void freshRowHeader(QTableView* view)
 {
-    s.Status->setPanelText(1, rows > 0 ? QStringLiteral("Found %1 matches").arg(rows)
-                                       : QStringLiteral("No matching records"));
+    const QHeaderView* old = view->verticalHeader();
+    auto* header = new QHeaderView(Qt::Vertical, view);
+    header->setObjectName(old->objectName());
+    header->setDefaultSectionSize(old->defaultSectionSize());
+    header->setMinimumSectionSize(old->minimumSectionSize());
+    header->setDefaultAlignment(old->defaultAlignment());
+    header->setHighlightSections(old->highlightSections());
+    header->setSectionsClickable(old->sectionsClickable());
+    header->setHidden(old->isHidden());
+    view->setVerticalHeader(header);
 }
 
-// Shows the always-empty result; false when it cannot be read (no Associations table).
-bool emptyGrid(Selector& s)
+// Empties the grid and shows `result` in it and on the status bar, or the Selection Error message.
+void showResult(Selector& s, SearchResult result)
 {
-    RecordsetModel& results = searchResults(s);
-    if (!results.open(s.state().EngineeringDb.connection(), kEmptyQuery))
-        return false;
-    s.DBGrid->setCurrentIndex({});
-    return true;
-}
-
-// Makes the first row the grid's current row, as a new result starts on its first record.
-void toFirstRow(Selector& s)
-{
-    const QAbstractItemModel* m = s.DBGrid->model();
-    if (m && m->rowCount() > 0)
-        s.DBGrid->setCurrentIndex(m->index(0, 0));
-}
-
-void searchLibrary(Selector& s)
-{
-    if (!libraryChosen(s))
-        return;
-    AppState& st = s.state();
-    if (!emptyGrid(s)) {
-        selectionError(s);
-        return;
-    }
-    const auto criteria = readCriteria(s, s.chkComplexSearch->isChecked() ? 4 : 1);
-    if (!criteria) {
-        selectionError(s);
-        return;
-    }
-    const std::optional<TableDef> table = st.EngineeringDb.table(st.LibraryTableName);
-    QVariantList values;
-    const QString sql = selectStatement(st.LibraryTableName, whereClause(table, *criteria, &values));
-    // A result without rows shows as the empty grid does.
-    RecordsetModel& results = searchResults(s);
-    if (!results.open(st.EngineeringDb.connection(), sql, values)) {
-        selectionError(s);
-        return;
-    }
-    // The grid keeps the table in use while it shows its rows.
-    if (results.rowCount() > 0)
-        results.keepHold(st.EngineeringDb.hold(st.LibraryTableName));
-    toFirstRow(s);
-    showFound(s, results.rowCount());
-}
-
-void searchAll(Selector& s)
-{
-    AppState& st = s.state();
-    EngineDb& db = st.EngineeringDb;
-    if (!emptyGrid(s)) {
-        selectionError(s);
-        return;
-    }
-    const auto criteria = readCriteria(s, 4);
-    if (!criteria) {
-        selectionError(s);
-        return;
-    }
-    st.LibraryTableName = kAllTables;
-    // AllTables is this seat's own table: other seats searching at the same time keep theirs.
-    if (db.hasPrivateTable(kAllTables))
-        db.dropTable(kAllTables);
-    CreateLibraryTable(s, kAllTables, true, TableScope::Private);
-
-    QStringList copied;
-    for (const QString& f : copiedFields())
-        copied << EngineDb::quoteIdentifier(f);
-    for (int i = 0; i < s.PartType->count(); ++i) {
-        const QString library = s.PartType->item(i)->text();
-        const std::optional<TableDef> table = db.table(library);
-        QStringList into = copied;
-        QStringList from = copied;
-        if (table && table->fieldIndex(QStringLiteral("Value")) >= 0) {
-            // A value that AllTables cannot store is left out of its row.
-            into << EngineDb::quoteIdentifier(QStringLiteral("Value"));
-            from << QStringLiteral("CASE WHEN typeof(\"Value\") = 'text' AND \"Value\" <> '' THEN \"Value\" "
-                                   "WHEN typeof(\"Value\") IN ('integer', 'real') THEN CAST(\"Value\" AS TEXT) END");
+    RecordsetModel& grid = searchResults(s);
+    if (result.emptied) {
+        const bool wasLarge = grid.rowCount() > kRowsWorthAFreshHeader;
+        grid.clear();
+        if (wasLarge) {
+            freshRowHeader(s.DBGrid);
+#ifdef __GLIBC__
+            // The allocator keeps what a large result freed for later use; give it back to the system.
+            malloc_trim(0);
+#endif
         }
-        QVariantList values;
-        const QString where = whereClause(table, *criteria, &values);
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5 ORDER BY Part_Name")
-                                .arg(EngineDb::quoteIdentifier(kAllTables), into.join(u", "), from.join(u", "),
-                                     EngineDb::quoteIdentifier(library), where);
-        if (!db.exec(sql, values)) {
-            selectionError(s);
-            return;
-        }
+        s.DBGrid->setCurrentIndex({});
     }
-
-    RecordsetModel& results = searchResults(s);
-    if (!results.open(db.connection(), QStringLiteral("SELECT * FROM AllTables"))) {
+    if (result.failed) {
         selectionError(s);
         return;
     }
-    const int rows = results.rowCount();
+    const int rows = result.count();
     if (rows > 0) {
-        toFirstRow(s);
-    } else {
-        results.clear();
-        // Nothing shows the table: it goes until the next search makes it again.
-        db.dropTable(kAllTables);
+        grid.show(s.state().EngineeringDb, std::move(result.rows), std::move(result.hold));
+        // A new result starts on its first record.
+        s.DBGrid->setCurrentIndex(grid.index(0, 0));
     }
-    showFound(s, rows);
+    s.Status->setPanelText(1, foundText(rows));
+}
+
+// The criteria as the controls give them now: the first `count` of the four.
+QList<SearchCriterion> criteriaShown(const Selector& s, int count)
+{
+    QList<SearchCriterion> criteria;
+    for (int i = 0; i < count; ++i)
+        criteria.append({s.FieldCombo[i]->currentText(), s.Match[i]->currentText(), s.Field[i]->text()});
+    return criteria;
+}
+
+QStringList listedLibraries(const Selector& s)
+{
+    QStringList names;
+    for (int i = 0; i < s.PartType->count(); ++i)
+        names << s.PartType->item(i)->text();
+    return names;
 }
 
 class DoubleClickFilter : public QObject {
@@ -286,21 +238,132 @@ RecordsetModel& searchResults(Selector& s)
     return *m;
 }
 
+SearchResult searchLibrary(EngineDb& db, const LibraryQuery& query)
+{
+    SearchResult result;
+    result.emptied = gridCanBeEmptied(db);
+    const auto criteria = checkedCriteria(query.criteria);
+    if (!result.emptied || !criteria) {
+        result.failed = true;
+        return result;
+    }
+    const std::optional<TableDef> table = db.table(query.library);
+    QVariantList values;
+    const QString where = whereClause(table, *criteria, &values);
+    std::optional<Keyset> keys = selectKeys(db, {query.library, where, values, QStringLiteral("Part_Name")});
+    if (!keys) {
+        result.failed = true;
+        return result;
+    }
+    result.rows = std::move(*keys);
+    // The grid keeps the library in use while it shows its rows.
+    if (!result.rows.keys.empty())
+        result.hold = db.hold(result.rows.table);
+    return result;
+}
+
+SearchResult searchAllLibraries(EngineDb& db, Dialogs& dialogs, const AllLibrariesQuery& query)
+{
+    SearchResult result;
+    result.emptied = gridCanBeEmptied(db);
+    const auto criteria = checkedCriteria(query.criteria);
+    if (!result.emptied || !criteria) {
+        result.failed = true;
+        return result;
+    }
+    result.allTablesUsed = true;
+    // AllTables is this seat's own table: other seats searching at the same time keep theirs.
+    if (db.hasPrivateTable(kAllTables))
+        db.dropTable(kAllTables);
+    createLibraryTable(db, dialogs, kAllTables, true, TableScope::Private);
+
+    QStringList copied;
+    for (const QString& f : copiedFields())
+        copied << EngineDb::quoteIdentifier(f);
+    // One statement per library copies its rows, by Part_Name, after the rows of the libraries before it.
+    for (const QString& library : query.libraries) {
+        const std::optional<TableDef> table = db.table(library);
+        QStringList into = copied;
+        QStringList from = copied;
+        if (table && table->fieldIndex(QStringLiteral("Value")) >= 0) {
+            // A value that AllTables cannot store is left out of its row.
+            into << EngineDb::quoteIdentifier(QStringLiteral("Value"));
+            from << QStringLiteral("CASE WHEN typeof(\"Value\") = 'text' AND \"Value\" <> '' THEN \"Value\" "
+                                   "WHEN typeof(\"Value\") IN ('integer', 'real') THEN CAST(\"Value\" AS TEXT) END");
+        }
+        QVariantList values;
+        const QString where = whereClause(table, *criteria, &values);
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5 ORDER BY Part_Name")
+                                .arg(EngineDb::quoteIdentifier(kAllTables), into.join(u", "), from.join(u", "),
+                                     EngineDb::quoteIdentifier(library), where);
+        if (!db.exec(sql, values)) {
+            result.failed = true;
+            return result;
+        }
+    }
+
+    // The rows come back in the order they were added.
+    std::optional<Keyset> keys = selectKeys(db, {kAllTables});
+    if (!keys) {
+        result.failed = true;
+        return result;
+    }
+    result.rows = std::move(*keys);
+    // Nothing shows an empty table: it goes until the next search makes it again. While the grid shows its
+    // rows it stays; no other seat sees it.
+    if (result.rows.keys.empty())
+        db.dropTable(kAllTables);
+    return result;
+}
+
+QString foundText(int rows)
+{
+    return rows > 0 ? QStringLiteral("Found %1 matches").arg(rows) : QStringLiteral("No matching records");
+}
+
+std::optional<SelectedPart> readGridPart(const RecordsetModel& grid, int row)
+{
+    const std::optional<QVariantList> v =
+        grid.readRow(row, {QStringLiteral("Part_Name"), QStringLiteral("Comp"), QStringLiteral("Comp_Alternate"),
+                           QStringLiteral("Symbol"), QStringLiteral("Symbol_Alternate"), QStringLiteral("StemName")});
+    if (!v)
+        return std::nullopt;
+    // A NULL reads as empty text.
+    const auto text = [&](int i) { return (*v)[i].isNull() ? QString() : (*v)[i].toString(); };
+    return SelectedPart{text(0), text(1), text(2), text(3), text(4), text(5)};
+}
+
+QString libraryToLink(const QStringList& listed, const QString& chosen, bool allLibraries)
+{
+    if (!allLibraries && !chosen.isEmpty())
+        return chosen;
+    // The second entry; a list of one has only that one to link.
+    if (listed.size() == 1)
+        return listed.front();
+    return listed.size() > 1 ? listed[1] : QString();
+}
+
 void SearchParts(Selector& s, bool allLibraries)
 {
-    if (allLibraries)
-        searchAll(s);
-    else
-        searchLibrary(s);
+    AppState& st = s.state();
+    if (allLibraries) {
+        SearchResult result =
+            searchAllLibraries(st.EngineeringDb, s.dialogs(), {listedLibraries(s), criteriaShown(s, 4)});
+        if (result.allTablesUsed)
+            st.LibraryTableName = kAllTables;
+        showResult(s, std::move(result));
+        return;
+    }
+    if (!libraryChosen(s))
+        return;
+    const int used = s.chkComplexSearch->isChecked() ? 4 : 1;
+    showResult(s, searchLibrary(st.EngineeringDb, {st.LibraryTableName, criteriaShown(s, used)}));
 }
 
 void LinkLibraryTable(Selector& s, bool allLibraries)
 {
     AppState& st = s.state();
-    if (allLibraries || !libraryChosen(s))
-        st.LibraryTableName = s.PartType->count() > 1 ? s.PartType->item(1)->text() : QString();
-    else
-        st.LibraryTableName = Selector::chosenText(s.PartType);
+    st.LibraryTableName = libraryToLink(listedLibraries(s), Selector::chosenText(s.PartType), allLibraries);
     const QString name = st.LibraryTableName;
     for (QComboBox* combo : s.FieldCombo)
         combo->clear();
@@ -310,10 +373,7 @@ void LinkLibraryTable(Selector& s, bool allLibraries)
         dataAccessError(s, QStringLiteral("Database tables have not been defined\nPlease select Import/Export to load data"));
         return;
     }
-    const TableDef* table = nullptr;
-    for (const TableDef& t : tables)
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            table = &t;
+    const TableDef* table = findTable(tables, name);
     if (!table) {
         dataAccessError(s, QStringLiteral("Could not link to table") + name);
         return;
@@ -342,8 +402,9 @@ void ClearSearchParameters(Selector& s)
 
 void SearchAllLibraries(Selector& s)
 {
-    s.Status->setPanelText(1, QStringLiteral("Searching ...."));
-    controls::setBusyPointer(true);
+    WindowProgress progress(s.PB2, s.Status);
+    progress.setStatus(QStringLiteral("Searching ...."));
+    progress.setBusy(true);
     const std::array<QString, 4> fieldNames = s.searchFieldTexts();
     std::array<QString, 4> operators;
     for (int i = 0; i < 4; ++i)
@@ -361,71 +422,147 @@ void SearchAllLibraries(Selector& s)
     }
     if (s.state().DatabaseReady)
         SearchParts(s, true);
-    controls::setBusyPointer(false);
+    progress.setBusy(false);
 }
 
 void ReadSelectedPart(Selector& s)
 {
     AppState& st = s.state();
     const QModelIndex current = s.DBGrid->currentIndex();
-    const RecordsetModel* results = qobject_cast<RecordsetModel*>(s.DBGrid->model());
-    if (!results || !current.isValid() || current.row() >= results->rowCount()) {
+    const RecordsetModel* grid = qobject_cast<RecordsetModel*>(s.DBGrid->model());
+    const std::optional<SelectedPart> part =
+        grid && current.isValid() ? readGridPart(*grid, current.row()) : std::nullopt;
+    if (!part) {
         s.dialogs().message(QStringLiteral("Nothing selected"), QStringLiteral("Selection Error"),
                             MessageIcon::Information);
         st.SelectedPartName.clear();
         return;
     }
-    const int row = current.row();
-    const auto text = [&](const char* field) { return results->value(row, QString::fromLatin1(field)).toString(); };
-    st.SelectedPartName = text("Part_Name");
-    st.SelectedComp = text("Comp");
-    st.SelectedCompAlternate = text("Comp_Alternate");
-    st.SelectedSymbol = text("Symbol");
-    st.SelectedSymbolAlternate = text("Symbol_Alternate");
-    st.SelectedStemName = text("StemName");
+    st.SelectedPartName = part->name;
+    st.SelectedComp = part->comp;
+    st.SelectedCompAlternate = part->compAlternate;
+    st.SelectedSymbol = part->symbol;
+    st.SelectedSymbolAlternate = part->symbolAlternate;
+    st.SelectedStemName = part->stemName;
     st.NewComponentRef = st.SelectedStemName + QLatin1Char('1');
+}
+
+bool selectedPartRead(Selector& s)
+{
+    if (s.hooks.ReadSelectedPart)
+        s.hooks.ReadSelectedPart();
+    else
+        ReadSelectedPart(s);
+    return !s.state().SelectedPartName.isEmpty();
+}
+
+bool reopenKeepingResults(Selector& s, const std::function<bool()>& reopen)
+{
+    EngineDb& db = s.state().EngineeringDb;
+    RecordsetModel& grid = searchResults(s);
+    const QString table = grid.table();
+    const QStringList fields = grid.fieldNames();
+    const bool carry = grid.rowCount() > 0 && db.isOpen() && db.hasPrivateTable(table);
+    std::vector<QVariantList> rows;
+    if (carry) {
+        QStringList columns{rowIdName(fields)};
+        for (const QString& f : fields)
+            columns << EngineDb::quoteIdentifier(f);
+        EngineStatement read;
+        bool ok = read.prepare(db, QStringLiteral("SELECT %1 FROM temp.%2").arg(columns.join(u", "),
+                                                                               EngineDb::quoteIdentifier(table)));
+        while (ok) {
+            const EngineStatement::Step step = read.step();
+            if (step != EngineStatement::Step::Row) {
+                ok = step == EngineStatement::Step::Done;
+                break;
+            }
+            QVariantList row;
+            for (int c = 0; c < columns.size(); ++c)
+                row << read.columnValue(c);
+            rows.push_back(std::move(row));
+        }
+        if (!ok)
+            rows.clear();
+    }
+    if (!reopen())
+        return false;
+    if (rows.empty()) {
+        // Nothing to take over: a grid whose table the new connection lacks has nothing left to read.
+        if (!table.isEmpty() && !db.hasTable(table))
+            grid.clear();
+        return true;
+    }
+
+    createLibraryTable(db, s.dialogs(), table, true, TableScope::Private);
+    QStringList columns{rowIdName(fields)}, marks{QStringLiteral("?")};
+    for (const QString& f : fields) {
+        columns << EngineDb::quoteIdentifier(f);
+        marks << QStringLiteral("?");
+    }
+    TransactionGuard guard(db, TransactionGuard::OnExit::Rollback);
+    EngineStatement insert;
+    bool ok = guard.begun()
+              && insert.prepare(db, QStringLiteral("INSERT INTO temp.%1 (%2) VALUES (%3)")
+                                        .arg(EngineDb::quoteIdentifier(table), columns.join(u", "), marks.join(u", ")));
+    for (size_t r = 0; ok && r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c)
+            insert.bindValue(c + 1, rows[r][c]);
+        ok = insert.run();
+    }
+    ok = ok && guard.commit();
+    if (!ok || !grid.refresh())
+        grid.clear();
+    else if (grid.rowCount() > 0)
+        s.DBGrid->setCurrentIndex(grid.index(0, 0));
+    return true;
+}
+
+PartDeletion deletePart(EngineDb& db, Dialogs& dialogs, const QString& library, const QString& partName)
+{
+    const QString table = EngineDb::quoteIdentifier(library);
+    // The record goes by its row id, under a name that none of the table's fields shadows.
+    const std::optional<TableDef> def = db.table(library);
+    const QString rowId = rowIdName(def ? def->fieldNames() : QStringList());
+    std::optional<QSqlQuery> q =
+        db.query(QStringLiteral("SELECT %1 FROM %2 WHERE Part_Name = ? COLLATE NOCASE").arg(rowId, table),
+                 {partName});
+    if (!q)
+        return PartDeletion::Failed;
+    const std::optional<qint64> first = q->next() ? std::optional<qint64>(q->value(0).toLongLong()) : std::nullopt;
+    q->finish();
+    q.reset();
+    if (dialogs.message(QStringLiteral("Confirm deletion of ") + partName, QStringLiteral("Confirm Delete"),
+                        MessageIcon::None, MessageButtons::YesNo)
+        != Answer::Yes)
+        return PartDeletion::Declined;
+    std::optional<QSqlQuery> deleted;
+    if (!first || !(deleted = db.query(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, rowId), {*first}))
+        || deleted->numRowsAffected() != 1)
+        return PartDeletion::Failed;
+    return PartDeletion::Deleted;
 }
 
 void DeletePart(Selector& s)
 {
     AppState& st = s.state();
-    EngineDb& db = st.EngineeringDb;
     if (!libraryChosen(s)) {
         s.dialogs().message(QStringLiteral("An error occurred attempting to delete the part"),
                             QStringLiteral("Processing Error"), MessageIcon::Information);
         return;
     }
     st.LibraryTableName = Selector::chosenText(s.PartType);
-    const auto unable = [&] {
+    switch (deletePart(st.EngineeringDb, s.dialogs(), st.LibraryTableName, st.SelectedPartName)) {
+    case PartDeletion::Declined:
+        return;
+    case PartDeletion::Failed:
         s.dialogs().message(QStringLiteral("Unable to delete record"), QStringLiteral("Access Error"),
                             MessageIcon::Critical);
-    };
-    const QString table = EngineDb::quoteIdentifier(st.LibraryTableName);
-    // The record goes by its row id, under a name that none of the table's fields shadows.
-    const std::optional<TableDef> def = db.table(st.LibraryTableName);
-    const QString rowId = rowIdName(def ? def->fieldNames() : QStringList());
-    std::optional<QSqlQuery> q =
-        db.query(QStringLiteral("SELECT %1 FROM %2 WHERE Part_Name = ? COLLATE NOCASE").arg(rowId, table),
-                 {st.SelectedPartName});
-    if (!q) {
-        unable();
+        return;
+    case PartDeletion::Deleted:
+        SearchParts(s, false);
         return;
     }
-    const std::optional<qint64> first = q->next() ? std::optional<qint64>(q->value(0).toLongLong()) : std::nullopt;
-    q->finish();
-    q.reset();
-    if (s.dialogs().message(QStringLiteral("Confirm deletion of ") + st.SelectedPartName,
-                            QStringLiteral("Confirm Delete"), MessageIcon::None, MessageButtons::YesNo)
-        != Answer::Yes)
-        return;
-    std::optional<QSqlQuery> deleted;
-    if (!first || !(deleted = db.query(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, rowId), {*first}))
-        || deleted->numRowsAffected() != 1) {
-        unable();
-        return;
-    }
-    deleted.reset();
-    SearchParts(s, false);
 }
 
 void connectSearchPanel(Selector& s)
@@ -456,8 +593,7 @@ void connectSearchPanel(Selector& s)
     s.DBGrid->viewport()->installEventFilter(
         new DoubleClickFilter(s.DBGrid->viewport(), [&s] { s.GetMoreInfoButton->click(); }));
     QObject::connect(s.DeletePartButton, &QPushButton::clicked, &s, [&s] {
-        ReadSelectedPart(s);
-        if (!s.state().SelectedPartName.isEmpty())
+        if (selectedPartRead(s))
             DeletePart(s);
     });
     searchResults(s);

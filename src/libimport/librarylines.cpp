@@ -5,7 +5,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 namespace hexlet {
@@ -14,31 +13,20 @@ namespace {
 
 constexpr qsizetype kChunkBytes = 256 * 1024;
 
-bool isAscii(const char* bytes, qsizetype n)
-{
-    qsizetype i = 0;
-    std::uint64_t high = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        high |= word;
-    }
-    for (; i < n; ++i)
-        high |= static_cast<unsigned char>(bytes[i]);
-    return (high & 0x8080808080808080ull) == 0;
-}
-
-// Decodes one line into `line`, reusing its buffer where it can.
+// Decodes one line into `line`, reusing its buffer where it can: widened as ASCII in one pass, and decoded again
+// when a byte turns out not to be ASCII.
 void decodeLine(QString& line, const char* bytes, qsizetype n)
 {
-    if (!isAscii(bytes, n)) {
-        line = decodeText(QByteArray(bytes, n));
-        return;
-    }
     line.resize(n);
     char16_t* out = reinterpret_cast<char16_t*>(line.data());
-    for (qsizetype i = 0; i < n; ++i)
-        out[i] = static_cast<unsigned char>(bytes[i]);
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        high |= c;
+        out[i] = c;
+    }
+    if (high & 0x80)
+        line = decodeText(QByteArray(bytes, n));
 }
 
 }  // namespace
@@ -103,7 +91,8 @@ bool LibraryLines::next(QString& line)
     skipPendingLineFeed();
     if (failed_ || (pos_ == end_ && !fill()))
         return false;
-    long_.clear();
+    if (!long_.isEmpty())
+        long_.resize(0);  // kept for the next line that runs over the buffer
     bool spans = false;
     for (;;) {
         const char* b = buffer_.constData() + pos_;

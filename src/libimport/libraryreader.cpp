@@ -4,6 +4,8 @@
 #include "libimport/librarylines.h"
 #include "shell/texthelpers.h"
 
+#include <QSet>
+
 #include <cstring>
 
 namespace hexlet {
@@ -16,6 +18,17 @@ inline void assign(QString& out, QStringView text)
     out.resize(text.size());
     if (!text.isEmpty())
         std::memcpy(out.data(), text.data(), size_t(text.size()) * sizeof(QChar));
+}
+
+// The first position of `c` in `text` at or after `from`, or -1. A plain loop: library lines are short, and the
+// library's vectorised search costs more than it saves on them.
+inline qsizetype find(QStringView text, char16_t c, qsizetype from = 0)
+{
+    const char16_t* d = text.utf16();
+    for (qsizetype i = from, n = text.size(); i < n; ++i)
+        if (d[i] == c)
+            return i;
+    return -1;
 }
 
 inline char16_t upperAscii(QChar c)
@@ -39,10 +52,22 @@ inline bool isAsciiLetter(QChar c)
     return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
 }
 
-// Two lines equal ignoring case.
+// Two lines equal ignoring case: letters A to Z by a plain loop, any other letter by the library's comparison.
 inline bool sameLine(const QString& a, const QString& b)
 {
-    return a.size() == b.size() && (a.constData() == b.constData() || a.compare(b, Qt::CaseInsensitive) == 0);
+    if (a.size() != b.size())
+        return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    for (qsizetype i = 0, n = a.size(); i < n; ++i) {
+        if (x[i] == y[i])
+            continue;
+        if (x[i].unicode() >= 0x80 || y[i].unicode() >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (upperAscii(x[i]) != upperAscii(y[i]))
+            return false;
+    }
+    return true;
 }
 
 inline bool isBracketLead(char16_t c) { return c == '@' || c == '~' || c == '%' || c == '$'; }
@@ -51,7 +76,7 @@ bool isStandardFieldName(const QString& name)
 {
     static const QList<FieldDef> standard = standardLibraryFields();
     for (const FieldDef& f : standard)
-        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (f.name.size() == name.size() && f.name.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -75,7 +100,7 @@ bool isReservedKeywordLine(QStringView line)
 {
     if (!startsWith(line, '*'))
         return false;
-    for (const char* word : {"STM", "SYM", "EXT", "INT", "EQU", "DFN", "MXP", "NGS", "PNM", "REM"})
+    for (const char* word : {"STM", "SYM", "EXT", "INT", "EQU", "DFN", "MXP", "NGS", "NPV", "PNM", "REM"})
         if (keywordIs(line, word))
             return true;
     return false;
@@ -92,26 +117,35 @@ void ReplaceInvalidChars(QString& name)
 
 void LibraryDefinition::clear()
 {
+    // Emptied, not released: the next definition's values are cut into the same buffers.
     parts.clear();
-    component.clear();
-    componentAlternate.clear();
-    stemName.clear();
-    symbol.clear();
-    symbolAlternate.clear();
+    component.resize(0);
+    componentAlternate.resize(0);
+    stemName.resize(0);
+    symbol.resize(0);
+    symbolAlternate.resize(0);
     symbolTaken = false;
     attributes.clear();
 }
 
 // -------------------------------------------------------------------------------------------------------------------
 
-void LineCutter::trim(QString& text) { TrimQuotesAndCommas(text, dialogs_); }
+void LineCutter::trim(QString& text)
+{
+    // Most values hold no double quote after their first character and end in neither a space nor a comma, which
+    // trimming leaves as they are.
+    if (!text.isEmpty() && text.back() != QLatin1Char(' ') && text.back() != QLatin1Char(',')
+        && find(text, u'"', 1) < 0)
+        return;
+    TrimQuotesAndCommas(text, dialogs_);
+}
 
 bool LineCutter::header(QStringView line, bool spaceWhenNoDescription, PartHeader& out)
 {
     // 0-based positions; -1 when absent. The line begins with ".", so a ";" or "(" stands at index 1 or later.
-    const qsizetype s = line.indexOf(QLatin1Char(';'));
-    const qsizetype p = line.indexOf(QLatin1Char('('));
-    const qsizetype q = line.indexOf(QLatin1Char(')'));
+    const qsizetype s = find(line, u';');
+    const qsizetype p = find(line, u'(');
+    const qsizetype q = find(line, u')');
     const bool hasSemicolon = s >= 1;
 
     assign(out.description, hasSemicolon ? line.mid(s + 1) : QStringView());
@@ -119,7 +153,7 @@ bool LineCutter::header(QStringView line, bool spaceWhenNoDescription, PartHeade
     if (!hasSemicolon && spaceWhenNoDescription)
         out.description = QStringLiteral(" ");
 
-    out.number.clear();
+    out.number.resize(0);
     if (p >= 1 && q >= 0 && (!hasSemicolon || q <= s)) {
         if (q < p)
             return false;  // the ")" that counts stands before the "("
@@ -139,7 +173,7 @@ bool LineCutter::header(QStringView line, bool spaceWhenNoDescription, PartHeade
 
 bool LineCutter::nameAndAlternate(QStringView line, QString& name, QString& alternate)
 {
-    const qsizetype c = line.indexOf(QLatin1Char('('));
+    const qsizetype c = find(line, u'(');
     if (c < 0) {
         assign(name, line);
         alternate.clear();
@@ -162,31 +196,33 @@ bool LineCutter::stem(QStringView line, QString& stem)
     return true;
 }
 
-bool LineCutter::quotedAttribute(QStringView line, QString& name, QString& value)
+bool LineCutter::quotedAttribute(QStringView line, QString& name, QString* value)
 {
-    const qsizetype q = line.indexOf(QLatin1Char('"'), 2);
+    const qsizetype q = find(line, u'"', 2);
     if (q < 0)
         return false;
     assign(name, line.mid(2, q - 2));
-    if (name.contains(QLatin1Char(' ')))
+    if (find(name, u' ') >= 0)
         ReplaceInvalidChars(name);
-    assign(value, q + 2 < line.size() ? line.mid(q + 2) : QStringView());
+    if (value)
+        assign(*value, q + 2 < line.size() ? line.mid(q + 2) : QStringView());
     return true;
 }
 
-bool LineCutter::keywordAttribute(QStringView line, QString& name, QString& value)
+bool LineCutter::keywordAttribute(QStringView line, QString& name, QString* value)
 {
-    const qsizetype space = line.indexOf(QLatin1Char(' '), 2);
+    const qsizetype space = find(line, u' ', 2);
     if (space < 0)
         return false;
     assign(name, line.mid(1, space - 1));
-    assign(value, line.mid(line.indexOf(QLatin1Char(' ')) + 1));
+    if (value)
+        assign(*value, line.mid(find(line, u' ') + 1));
     return true;
 }
 
 bool LineCutter::bracketAttribute(QStringView line, QString& name, QString* value)
 {
-    const qsizetype p = line.indexOf(QLatin1Char('('), 1);
+    const qsizetype p = find(line, u'(', 1);
     if (p < 0)
         return false;
     if (value) {
@@ -195,7 +231,9 @@ bool LineCutter::bracketAttribute(QStringView line, QString& name, QString* valu
             return false;
         assign(*value, line.mid(p + 1, length));
     }
-    assign(name, line.mid(1, p - 1));
+    // A "!" right after the kind character marks a read-only attribute; it is no part of the name.
+    const qsizetype start = line.size() > 1 && line[1].unicode() == '!' ? 2 : 1;
+    assign(name, line.mid(start, p - start));
     trim(name);
     return true;
 }
@@ -211,8 +249,14 @@ qint64 ReadingPass::linesRead() const { return lines_.count(); }
 
 bool ReadingPass::readInside()
 {
+    // The first line a body cycle consumes is kept as the cycle's first line, by its buffer, not by a copy.
+    const bool keepFirst = lines_.count() == cycleStart_;
+    if (keepFirst)
+        std::swap(first_, line_);
     if (lines_.next(line_))
         return true;
+    if (keepFirst)
+        std::swap(first_, line_);  // the line read last stays current
     end_ = lines_.failed() ? PassEnd::ReadFailed : PassEnd::PastEnd;
     return false;
 }
@@ -230,10 +274,8 @@ PassEnd ReadingPass::run(const Store& store, const AtHeader& atHeader)
         while (isPartHeaderLine(line_)) {
             if (atHeader)
                 atHeader(lines_.count());
-            PartHeader part;
-            if (!cut_.header(line_, !rules_.import, part))
+            if (!cut_.header(line_, !rules_.import, def.parts.add()))
                 return PassEnd::CannotCut;
-            def.parts.append(std::move(part));
             if (!readInside())
                 return end_;
         }
@@ -261,24 +303,22 @@ PassEnd ReadingPass::run(const Store& store, const AtHeader& atHeader)
 // takes a line consumes it, and the later tests of the same cycle look at the line that follows.
 PassEnd ReadingPass::readBody(LibraryDefinition& def)
 {
-    QString name;
-    QString value;
     while (!startsWith(line_, '.')) {
-        assign(first_, line_);
+        cycleStart_ = lines_.count();  // the current line is the cycle's first
         if (startsWith(line_, '*')) {
             if (keywordIs(line_, "STM")) {
                 if (!cut_.stem(line_, def.stemName))
                     return PassEnd::CannotCut;
             } else if (!isReservedKeywordLine(line_)) {
                 const bool quoted = line_.size() > 1 && line_[1].unicode() == '"';
-                if (quoted ? !cut_.quotedAttribute(line_, name, value) : !cut_.keywordAttribute(line_, name, value))
+                auto& [name, value] = def.attributes.add();
+                if (quoted ? !cut_.quotedAttribute(line_, name, &value) : !cut_.keywordAttribute(line_, name, &value))
                     return PassEnd::CannotCut;
                 if (!quoted && rules_.replaceQuestionMark && keywordIs(line_, "VAL")) {
-                    const qsizetype mark = value.indexOf(QLatin1Char('?'));
+                    const qsizetype mark = find(value, u'?');
                     if (mark >= 0)
                         value[mark] = rules_.replacement;
                 }
-                def.attributes.append({name, value});
             }
             if (!readInside())
                 return end_;
@@ -286,9 +326,9 @@ PassEnd ReadingPass::readBody(LibraryDefinition& def)
         for (const bool firstPair : {true, false}) {  // "@" or "~", then "%" or "$"
             const char16_t c = line_.isEmpty() ? 0 : line_.front().unicode();
             if (firstPair ? (c == '@' || c == '~') : (c == '%' || c == '$')) {
+                auto& [name, value] = def.attributes.add();
                 if (!cut_.bracketAttribute(line_, name, &value))
                     return PassEnd::CannotCut;
-                def.attributes.append({name, value});
                 if (!readInside())
                     return end_;
             }
@@ -300,7 +340,9 @@ PassEnd ReadingPass::readBody(LibraryDefinition& def)
             if (!readInside())
                 return end_;
         }
-        if (sameLine(line_, first_)) {  // nothing taken: skip the line
+        // Nothing taken when no line was consumed, or when the line now current repeats the cycle's first.
+        if (lines_.count() == cycleStart_ || sameLine(line_, first_)) {  // skip the line
+            cycleStart_ = -1;
             if (rules_.import && holdsEnd(line_))
                 return PassEnd::EndLine;
             if (rules_.import && lines_.count() > ReadingRules::kImportLineLimit)
@@ -309,20 +351,24 @@ PassEnd ReadingPass::readBody(LibraryDefinition& def)
                 return end_;
         }
     }
+    cycleStart_ = -1;
     return PassEnd::EndOfFile;
 }
 
 // -------------------------------------------------------------------------------------------------------------------
 
-AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs)
+AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs, qsizetype maxNames)
 {
     AttributeScan scan;
     LineCutter cut(dialogs);
     QString line;
     QString name;
-    QString unused;
-    // Names mostly come round in the same order part after part: look from the one after the last match.
-    qsizetype hint = 0;
+    // The names met so far as they were written, and case folded: most lines repeat a name exactly as it was
+    // met before, which the first set answers without folding it. Names mostly come round in the same order part
+    // after part, so the name after the one met last is tried first, without hashing.
+    QHash<QString, qsizetype> written;  // the name's place in scan.names
+    QSet<QString> folded;
+    qsizetype next = 0;
     const auto finish = [&](AttributeScan::Result result) {
         scan.result = result;
         scan.lineCount = lines.count();
@@ -341,25 +387,32 @@ AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs)
                 return finish(AttributeScan::Result::Refused);
             }
         } else if (c == '*' && line.size() > 1 && line[1].unicode() == '"') {
-            if (!cut.quotedAttribute(line, name, unused))
+            if (!cut.quotedAttribute(line, name, nullptr))
                 return finish(AttributeScan::Result::Failed);
         } else if (c == '*' && !isReservedKeywordLine(line)) {
-            if (!cut.keywordAttribute(line, name, unused))
+            if (!cut.keywordAttribute(line, name, nullptr))
                 return finish(AttributeScan::Result::Failed);
         } else {
             continue;
         }
-        const qsizetype n = scan.names.size();
-        bool known = false;
-        for (qsizetype k = 0; k < n && !known; ++k) {
-            const qsizetype i = (hint + k) % n;
-            if (sameLine(scan.names[i], name)) {
-                known = true;
-                hint = i + 1;
-            }
+        if (next < scan.names.size() && sameText(scan.names[next], name)) {
+            ++next;
+            continue;
         }
-        if (!known)
-            scan.names.append(name);
+        const auto seen = written.constFind(name);
+        if (seen != written.constEnd()) {
+            next = *seen + 1;
+            continue;
+        }
+        const QString key = name.toCaseFolded();
+        if (folded.contains(key))
+            continue;
+        if (scan.names.size() == maxNames)
+            return finish(AttributeScan::Result::TooManyNames);
+        folded.insert(key);
+        written.insert(name, scan.names.size());
+        scan.names.append(name);
+        next = scan.names.size();
     }
     return finish(lines.failed() ? AttributeScan::Result::Failed : AttributeScan::Result::Done);
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace hexlet {
@@ -20,12 +21,25 @@ namespace hexlet {
 class Dialogs;
 class LibraryLines;
 
+// Two texts equal as they stand. A plain loop: names and lines are short, and the library's vectorised
+// comparison costs more than it saves on them.
+inline bool sameText(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0, n = a.size(); i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // A line beginning with "." that holds no ".END".
 bool isPartHeaderLine(QStringView line);
 // A line holding ".END" anywhere.
 bool holdsEnd(QStringView line);
 // A line beginning with "*" whose characters 2 to 4 are one of the reserved keywords STM, SYM, EXT, INT, EQU,
-// DFN, MXP, NGS, PNM, REM; these never name a user attribute.
+// DFN, MXP, NGS, NPV, PNM, REM; these never name a user attribute. NPV (pin names not visible) stands alone
+// like NGS.
 bool isReservedKeywordLine(QStringView line);
 
 // Turns every space, backslash, slash and dot of an attribute name into "_".
@@ -37,15 +51,38 @@ struct PartHeader {
     QString description;
 };
 
+// A list whose clear() keeps its entries, so that the next definition's values are cut into the buffers of the
+// strings already there, without new allocations. Only the entries added since the last clear() are seen.
+template <typename T>
+class ReusedList {
+public:
+    const T* begin() const { return entries_.constData(); }
+    const T* end() const { return entries_.constData() + size_; }
+    qsizetype size() const { return size_; }
+    bool isEmpty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    // A new last entry, which the caller writes whole.
+    T& add()
+    {
+        if (size_ == entries_.size())
+            entries_.emplaceBack();
+        return entries_[size_++];
+    }
+
+private:
+    QList<T> entries_;
+    qsizetype size_ = 0;
+};
+
 struct LibraryDefinition {
-    QList<PartHeader> parts;  // one per header line, in order; each gives one row
+    ReusedList<PartHeader> parts;  // one per header line, in order; each gives one row
     QString component;
     QString componentAlternate;
     QString stemName;
     QString symbol;
     QString symbolAlternate;
     bool symbolTaken = false;
-    QList<std::pair<QString, QString>> attributes;  // name and value, in the order of their lines
+    ReusedList<std::pair<QString, QString>> attributes;  // name and value, in the order of their lines
     void clear();
 };
 
@@ -64,13 +101,14 @@ public:
     // A stem line: the line without its first five characters.
     bool stem(QStringView line, QString& stem);
     // *"name" value: the name between the double quotes (spaces, backslashes, slashes and dots made "_" when it
-    // holds a space) and the text from two positions after the closing quote.
-    bool quotedAttribute(QStringView line, QString& name, QString& value);
-    // *name value: the text from position 2 to the first space found from position 3 on, and the text after the
-    // first space of the line.
-    bool keywordAttribute(QStringView line, QString& name, QString& value);
+    // holds a space) and, when `value` is given, the text from two positions after the closing quote.
+    bool quotedAttribute(QStringView line, QString& name, QString* value);
+    // *name value: the text from position 2 to the first space found from position 3 on and, when `value` is
+    // given, the text after the first space of the line.
+    bool keywordAttribute(QStringView line, QString& name, QString* value);
     // @name(value), ~, %, $: the text from position 2 to the first "(" (trimmed) and, when `value` is given, the
-    // text after that "(" without the line's last character.
+    // text after that "(" without the line's last character. A "!" at position 2 marks the attribute read-only
+    // and is left out of the name ($!Tolerance (5%) names Tolerance).
     bool bracketAttribute(QStringView line, QString& name, QString* value);
 
     void trim(QString& text);
@@ -129,20 +167,23 @@ private:
     ReadingRules rules_;
     LineCutter cut_;
     QString line_;
-    QString first_;  // the first line of the body cycle
+    QString first_;          // the first line of the body cycle, once the cycle has consumed it
+    qint64 cycleStart_ = -1;  // the number of lines read when the body cycle began; -1 outside a body
     PassEnd end_ = PassEnd::EndOfFile;
 };
 
 // The attribute scan: counts the lines of the file and collects the user-attribute names in the order of first
-// appearance, none twice ignoring case.
+// appearance, none twice ignoring case. It stops with TooManyNames at the first name beyond `maxNames`, so that a
+// file naming more attributes than a table can have fields is not read on.
 struct AttributeScan {
-    enum class Result { Done, Refused, Failed };
+    enum class Result { Done, Refused, Failed, TooManyNames };
     Result result = Result::Done;
     qint64 lineCount = 0;
     QStringList names;
     QString refusedName;  // Refused: the bracket-line name that is one of the sixteen standard field names
     QString lastLine;     // the line read last
 };
-AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs);
+AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs,
+                             qsizetype maxNames = std::numeric_limits<qsizetype>::max());
 
 }  // namespace hexlet

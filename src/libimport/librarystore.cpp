@@ -66,7 +66,14 @@ bool LibraryRowStore::prepare(const TableDef& table, DbError* error)
 {
     table_ = table;
     updates_.clear();
+    lastUpdate_ = nullptr;
+    attributeValues_.clear();
+    attributesSet_.clear();
     attributeField_.clear();
+    lastNames_.clear();
+    fieldByFoldedName_.clear();
+    for (qsizetype i = table.fields.size() - 1; i >= kFirstAttributeField; --i)  // the first of a name wins
+        fieldByFoldedName_.insert(table.fields[i].name.toCaseFolded(), int(i));
     const auto fail = [error](const QString& why) {
         if (error) {
             error->kind = DbErrorKind::Other;
@@ -113,33 +120,71 @@ bool LibraryRowStore::prepare(const TableDef& table, DbError* error)
 
 void LibraryRowStore::takeDefinition(const LibraryDefinition& def)
 {
-    const qsizetype count = std::max<qsizetype>(0, table_.fields.size() - kFirstAttributeField);
-    attributeValues_.assign(size_t(count), QVariant());
+    const size_t count = size_t(std::max<qsizetype>(0, table_.fields.size() - kFirstAttributeField));
+    if (attributeValues_.size() != count)
+        attributeValues_.assign(count, AttributeValue());
+    for (const int field : attributesSet_)
+        attributeValues_[size_t(field - kFirstAttributeField)] = AttributeValue();
     attributesSet_.clear();
+    // Definitions mostly name their attributes as the one before did, in the same order: the field found for
+    // the same place last time is taken without hashing when the name is the same.
+    qsizetype place = 0;
     for (const auto& [attribute, value] : def.attributes) {
-        auto it = attributeField_.constFind(attribute);
-        if (it == attributeField_.constEnd()) {
-            int field = -1;
-            for (qsizetype i = kFirstAttributeField; i < table_.fields.size() && field < 0; ++i)
-                if (table_.fields[i].name.compare(attribute, Qt::CaseInsensitive) == 0)
-                    field = int(i);
-            it = attributeField_.insert(attribute, field);
+        int field;
+        if (place < lastNames_.size() && sameText(lastNames_[place].first, attribute)) {
+            field = lastNames_[place].second;
+        } else {
+            auto it = attributeField_.constFind(attribute);
+            if (it == attributeField_.constEnd())
+                it = attributeField_.insert(attribute, fieldByFoldedName_.value(attribute.toCaseFolded(), -1));
+            field = *it;
+            if (place < lastNames_.size())
+                lastNames_[place] = {attribute, field};
+            else
+                lastNames_.append({attribute, field});
         }
-        if (*it < 0)
+        ++place;
+        if (field < 0)
             continue;  // no such field: dropped
         // A value the field cannot take is dropped; a later value of the same name replaces an earlier one.
-        const std::optional<QVariant> v = storableValue(table_.fields[*it].type, value);
-        if (!v)
-            continue;
-        const size_t slot = size_t(*it - kFirstAttributeField);
-        if (attributeValues_[slot].isNull())
-            attributesSet_.push_back(*it);
-        attributeValues_[slot] = *v;
+        AttributeValue v;
+        v.set = true;
+        const FieldType type = table_.fields[field].type;
+        if (type == FieldType::Text) {
+            v.text = &value;
+        } else {
+            const std::optional<QVariant> number = storableValue(type, value);
+            if (!number)
+                continue;
+            v.number = *number;
+        }
+        AttributeValue& slot = attributeValues_[size_t(field - kFirstAttributeField)];
+        if (!slot.set)
+            attributesSet_.push_back(field);
+        slot = std::move(v);
     }
+}
+
+void LibraryRowStore::bindAttribute(EngineStatement& s, int index, const AttributeValue& v)
+{
+    if (!v.set)
+        s.bindNull(index);
+    else if (v.text)
+        bindText(s, index, *v.text);
+    else
+        s.bindValue(index, v.number);
 }
 
 bool LibraryRowStore::addRow(const LibraryDefinition& def, const PartHeader& part, DbError* error)
 {
+    // A part is known by its name: a row without one is refused, whatever the table's fields would take.
+    if (part.name.isEmpty()) {
+        if (error) {
+            error->kind = DbErrorKind::Constraint;
+            error->text = QStringLiteral("A part without a name cannot be stored.");
+        }
+        return false;
+    }
     int i = 1;
     bindText(insert_, i++, part.name);
     bindTextWhenGiven(insert_, i++, part.number);
@@ -151,15 +196,14 @@ bool LibraryRowStore::addRow(const LibraryDefinition& def, const PartHeader& par
     bindTextWhenGiven(insert_, i++, def.stemName);
     for (int c = 0; c < 4; ++c)
         insert_.bindDouble(i++, 0.0);
-    for (const QVariant& v : attributeValues_)
-        insert_.bindValue(i++, v);
+    for (const AttributeValue& v : attributeValues_)
+        bindAttribute(insert_, i++, v);
     return insert_.run(error);
 }
 
 LibraryRowStore::Found LibraryRowStore::find(const QString& name, StoredRow* row, DbError* error)
 {
-    // An empty name was stored as the empty-text stand-in, so that is what finds it again.
-    lookup_.bindText(1, text(name).toString());
+    lookup_.bindText(1, name);
     int count = 0;
     for (;;) {
         const EngineStatement::Step step = lookup_.step(error);
@@ -184,54 +228,59 @@ bool LibraryRowStore::editRow(const StoredRow& row, const LibraryDefinition& def
                                  &def.componentAlternate, &def.symbol,      &def.symbolAlternate};
     const bool chosen[6] = {choice.partNumber, choice.description, choice.component, choice.componentAlternate,
                             choice.symbol, choice.symbolAlternate};
-    // The statement is chosen by the fields it sets: a mask of the standard ones, then the attribute fields.
+    static const QString space = QStringLiteral(" ");
+    // The standard fields that change: a mask of them and their new values.
     int mask = 0;
-    QVariantList values;
+    const QString* now[6] = {};
     for (int i = 0; i < 6; ++i) {
         if (!chosen[i])
             continue;
         const QVariant& stored = row.values[size_t(i)];
-        QVariant now = stored;
+        const QString* value = nullptr;
         if (differs(stored, *library[i]))
-            now = text(*library[i]);
+            value = library[i]->isEmpty() ? &space : library[i];
         else if (i == 0 && !stored.isNull() && stored.toString().isEmpty())
-            now = QStringLiteral(" ");
-        if (now != stored) {
+            value = &space;
+        if (value && !(stored.typeId() == QMetaType::QString && stored.toString() == *value)) {
             mask |= 1 << i;
-            values.append(now);
+            now[i] = value;
         }
     }
-    QByteArray key(1, char(mask));
-    if (choice.attributes) {
-        for (const int field : attributesSet_) {
-            key.append(char(field & 0xFF)).append(char(field >> 8));
-            values.append(attributeValues_[size_t(field - kFirstAttributeField)]);
-        }
-    }
-    if (values.isEmpty())
+    const bool attributes = choice.attributes && !attributesSet_.empty();
+    if (mask == 0 && !attributes)
         return true;
 
-    auto it = updates_.find(key);
-    if (it == updates_.end()) {
-        QStringList sets;
-        for (int i = 0; i < 6; ++i)
-            if (mask & (1 << i))
-                sets << EngineDb::quoteIdentifier(table_.fields[standard_[size_t(i)]].name) + QStringLiteral(" = ?");
-        if (choice.attributes)
-            for (const int field : attributesSet_)
+    // The statement is chosen by the fields it sets: the mask of the standard ones, then the attribute fields.
+    UpdateKey key{mask, attributes ? attributesSet_ : std::vector<int>()};
+    if (!lastUpdate_ || !(lastUpdateKey_ == key)) {
+        auto it = updates_.find(key);
+        if (it == updates_.end()) {
+            QStringList sets;
+            for (int i = 0; i < 6; ++i)
+                if (mask & (1 << i))
+                    sets << EngineDb::quoteIdentifier(table_.fields[standard_[size_t(i)]].name)
+                                + QStringLiteral(" = ?");
+            for (const int field : key.second)
                 sets << EngineDb::quoteIdentifier(table_.fields[field].name) + QStringLiteral(" = ?");
-        EngineStatement update;
-        if (!update.prepare(db_,
-                            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                .arg(EngineDb::quoteIdentifier(table_.name), sets.join(QLatin1String(", ")), rowIdName_),
-                            error))
-            return false;
-        it = updates_.emplace(key, std::move(update)).first;
+            EngineStatement update;
+            if (!update.prepare(db_,
+                                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                    .arg(EngineDb::quoteIdentifier(table_.name), sets.join(QLatin1String(", ")),
+                                         rowIdName_),
+                                error))
+                return false;
+            it = updates_.emplace(key, std::move(update)).first;
+        }
+        lastUpdateKey_ = std::move(key);
+        lastUpdate_ = &it->second;
     }
-    EngineStatement& update = it->second;
+    EngineStatement& update = *lastUpdate_;
     int i = 1;
-    for (const QVariant& v : std::as_const(values))
-        update.bindValue(i++, v);
+    for (int c = 0; c < 6; ++c)
+        if (mask & (1 << c))
+            update.bindText(i++, *now[c]);
+    for (const int field : lastUpdateKey_.second)
+        bindAttribute(update, i++, attributeValues_[size_t(field - kFirstAttributeField)]);
     update.bindInt64(i, row.rowId);
     return update.run(error);
 }

@@ -38,9 +38,10 @@ public:
     // Prepares the statements for `table` (the fields as they are now).
     bool prepare(const TableDef& table, DbError* error);
 
-    // Takes the attribute values of a definition, once, before its rows are added or edited.
+    // Takes the attribute values of a definition, once, before its rows are added or edited; the definition
+    // must stay as it is until then.
     void takeDefinition(const LibraryDefinition& def);
-    // Adds the row of one part name of the definition taken last.
+    // Adds the row of one part name of the definition taken last; a part without a name is refused.
     bool addRow(const LibraryDefinition& def, const PartHeader& part, DbError* error);
 
     // The standard fields of a stored row that the update may rewrite, in the order of UpdateChoice.
@@ -61,12 +62,26 @@ private:
     QString rowIdName_;
     EngineStatement insert_;
     EngineStatement lookup_;
-    std::map<QByteArray, EngineStatement> updates_;  // by the fields they set
+    // The update statements by the fields they set: the mask of the standard ones and the attribute fields.
+    using UpdateKey = std::pair<int, std::vector<int>>;
+    std::map<UpdateKey, EngineStatement> updates_;
+    UpdateKey lastUpdateKey_;
+    EngineStatement* lastUpdate_ = nullptr;  // the statement used last, which most parts use again
     std::array<int, 6> standard_{};         // field indexes of the StoredRow fields
     // Attribute fields (index from 16 on) by the attribute name as written in the file; -1 when there is none.
     QHash<QString, int> attributeField_;
-    std::vector<QVariant> attributeValues_;  // per attribute field of the definition taken last
-    std::vector<int> attributesSet_;         // the attribute fields it gives a value
+    QHash<QString, int> fieldByFoldedName_;  // attribute fields by their case-folded names
+    QList<std::pair<QString, int>> lastNames_;  // the attribute names of the definitions before, by place
+    // The value of each attribute field in the definition taken last: a text field's refers to the definition's
+    // own text, so the definition must outlive the rows added or edited from it.
+    struct AttributeValue {
+        bool set = false;
+        const QString* text = nullptr;
+        QVariant number;
+    };
+    static void bindAttribute(EngineStatement& s, int index, const AttributeValue& v);
+    std::vector<AttributeValue> attributeValues_;
+    std::vector<int> attributesSet_;  // the attribute fields it gives a value, in the order first given
 };
 
 }  // namespace hexlet

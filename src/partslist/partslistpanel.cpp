@@ -1,6 +1,5 @@
 #include "partslist/partslistpanel.h"
 
-#include "cadstar/connection.h"
 #include "partslist/createbom.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -355,11 +354,9 @@ PartsListRequest PartsListPanel::request() const
     return r;
 }
 
-void PartsListPanel::CreatePartsList()
+void PartsListPanel::CreatePartsList(const cadstar::Design& design)
 {
     const PartsListRequest r = request();
-    // The design of the last design load, as it left it: the run asks it, never connects again.
-    const cadstar::Design design = cadstarState(s_).CadstarDesign;
     PartsListServices services{s_.state().EngineeringDb, design,         s_.dialogs(),
                                s_.progress(),           s_.launcher(), [this] { resetAfterTableFailure(); }};
     hexlet::CreateBOM(r, services);

@@ -15,6 +15,7 @@
 #include "platform/engineerror.h"
 #include "platform/tableholds.h"
 #include "platform/transactionguard.h"
+#include "platform/writecache.h"
 
 namespace hexlet {
 
@@ -223,6 +224,7 @@ struct EngineDb::Impl {
     QString canonical;  // the file itself, shared by every connection of this process
     sqlite3* handle = nullptr;
     int lockWaitMs = EngineDb::kLockWaitMs;
+    qint64 memoryBound = EngineDb::kMemoryBoundBytes;
 
     bool isOpen() const { return !connectionName.isEmpty() && db.isOpen(); }
 
@@ -274,11 +276,17 @@ bool EngineDb::createFile(const QString& path, DbError* error)
              && db.exec(QStringLiteral("VACUUM"), {}, error);
     }
     if (!ok) {
-        QFile::remove(path);
+        removeNewFile(path);
         return false;
     }
     clearError(error);
     return true;
+}
+
+void EngineDb::removeNewFile(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral(".holds"));
 }
 
 bool EngineDb::open(const QString& path, DbError* error)
@@ -292,6 +300,11 @@ bool EngineDb::open(const QString& path, DbError* error)
     const QString canonical = info.canonicalFilePath();
     const QString name = QStringLiteral("hexlet-engine-%1").arg(++connectionCounter);
 
+    // This seat shows as present before it reads the file, and stays out while another seat keeps it out.
+    if (!seats::enter(canonical, d_->lockWaitMs)) {
+        setError(error, DbErrorKind::Locked, QStringLiteral("Another seat has the database %1 to itself.").arg(path));
+        return false;
+    }
     DbError failure;
     bool ok = false;
     sqlite3* handle = nullptr;
@@ -317,6 +330,7 @@ bool EngineDb::open(const QString& path, DbError* error)
                 q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
                 // This seat's own tables live in memory.
                 q.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+                setWriteCache(handle, d_->memoryBound);
                 ok = bringIndexesUpToDate(q, &failure);
             }
         }
@@ -325,11 +339,11 @@ bool EngineDb::open(const QString& path, DbError* error)
     }
     if (!ok) {
         QSqlDatabase::removeDatabase(name);
+        seats::leave(canonical);
         if (error)
             *error = failure;
         return false;
     }
-    tableholds::addUser(canonical);
     close();
     d_->connectionName = name;
     d_->db = QSqlDatabase::database(name, false);
@@ -349,7 +363,7 @@ void EngineDb::close()
     d_->handle = nullptr;
     QSqlDatabase::removeDatabase(d_->connectionName);
     d_->connectionName.clear();
-    tableholds::removeUser(d_->canonical);
+    seats::leave(d_->canonical);
     d_->path.clear();
     d_->canonical.clear();
 }
@@ -378,6 +392,15 @@ void EngineDb::setLockWaitMs(int ms)
 }
 
 int EngineDb::lockWaitMs() const { return d_->lockWaitMs; }
+
+void EngineDb::setMemoryBoundBytes(qint64 bytes)
+{
+    d_->memoryBound = std::max<qint64>(0, bytes);
+    if (d_->handle)
+        setWriteCache(d_->handle, d_->memoryBound);
+}
+
+qint64 EngineDb::memoryBoundBytes() const { return d_->memoryBound; }
 
 // -------------------------------------------------------------------------------------------------------------------
 
@@ -615,7 +638,7 @@ bool EngineDb::dropTable(const QString& name, DbError* error)
 
     bool held = false;
     const bool ok = tableholds::dropUnlessHeld(
-        d_->canonical, actual.toCaseFolded(), d_->lockWaitMs,
+        d_->canonical, actual.toCaseFolded(), holdWaitMs(),
         [&] { return d_->run(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(actual)), {}, error); }, &held);
     if (held)
         setError(error, DbErrorKind::Locked, QStringLiteral("The table '%1' is held open by another seat.").arg(actual));
@@ -740,7 +763,7 @@ TableHold EngineDb::hold(const QString& table, DbError* error)
         return held;
     }
     const QString folded = table.toCaseFolded();
-    if (!tableholds::take(d_->canonical, folded, d_->lockWaitMs)) {
+    if (!tableholds::take(d_->canonical, folded, holdWaitMs())) {
         setError(error, DbErrorKind::Locked, QStringLiteral("The table '%1' cannot be held open now.").arg(table));
         return held;
     }
@@ -758,6 +781,22 @@ QString EngineDb::sqlColumnDeclaration(const QString& name, const QString& sqlTy
     if (field.type == FieldType::Text)
         return QStringLiteral("%1 TEXT COLLATE NOCASE").arg(quoteIdentifier(name));
     return columnDeclaration(field);
+}
+
+bool EngineDb::otherSeatsPresent() const { return isOpen() && seats::othersPresent(d_->canonical); }
+
+SeatExclusion EngineDb::excludeOtherSeats(DbError* error)
+{
+    SeatExclusion exclusion;
+    if (!requireOpen(error))
+        return exclusion;
+    if (!seats::exclude(d_->canonical)) {
+        setError(error, DbErrorKind::Locked, QStringLiteral("Another seat has the database open."));
+        return exclusion;
+    }
+    exclusion.dbPath_ = d_->canonical;
+    clearError(error);
+    return exclusion;
 }
 
 QString EngineDb::quoteIdentifier(const QString& name)

@@ -17,18 +17,26 @@
 //    is not a number of their kind; tonum(x) converts a value compared with a numeric field and fails when it
 //    cannot (comparisonPlaceholder gives the right form);
 //  - tables and fields are created and dropped; a table that a TableHold of any seat covers cannot be dropped;
+//  - each seat's presence on the file shows to the other seats, and a seat can keep the others out while it must
+//    be alone with the file (the compaction);
+//  - a long write keeps its changes in memory, up to a bound, so that other seats go on reading until it
+//    commits; they then wait up to kLockWaitMs for the commit;
 //  - compaction into a new file, and the engine's version text.
 // Every value from users, files, designs and the database enters SQL as a bound parameter.
 // The pattern language lives in enginelike.h, the functions set up on each connection in enginefunctions.h,
-// the cross-process table holds in tableholds.h, the meaning of the engine's failures in engineerror.h.
+// the cross-process table holds in tableholds.h, the meaning of the engine's failures in engineerror.h, the
+// seats' presence in seatpresence.h, what a connection's writes keep in memory in writecache.h.
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <memory>
 #include <optional>
+
+#include "platform/seatpresence.h"
 
 struct sqlite3;
 
@@ -101,6 +109,9 @@ public:
 
     // Creates a new, empty database file; refuses (AlreadyExists) when `path` names an existing file.
     static bool createFile(const QString& path, DbError* error = nullptr);
+    // Removes a database file that this seat has just made and no other seat can have open, with the hold file
+    // that opening it made beside it.
+    static void removeNewFile(const QString& path);
 
     // Opens `path` shared and read-write; once it is open, it replaces any connection this object held, which a
     // failure leaves open as it was. Fails with FileMissing
@@ -142,7 +153,7 @@ public:
     QString versionText() const;
 
     // Holds `table` open until the hold is released; fails with Locked only while another seat is dropping a
-    // table (waited for as long as lockWaitMs()). Where the database's folder takes no hold file, holds reach
+    // table (waited for as long as holdWaitMs()). Where the database's folder takes no hold file, holds reach
     // only the connections of this process.
     TableHold hold(const QString& table, DbError* error = nullptr);
 
@@ -150,17 +161,36 @@ public:
     // the SQL type `sqlType` ("TEXT", "INTEGER", "DOUBLE", ...): text compares and sorts ignoring case and takes
     // empty text; a number refuses a value that is not a number of its kind.
     static QString sqlColumnDeclaration(const QString& name, const QString& sqlType);
+
+    // Whether a seat of another process has this database open now. False where the database's folder takes no
+    // hold file: no seat can be seen there.
+    bool otherSeatsPresent() const;
+    // Keeps every other seat from opening the database for as long as the exclusion lives (they wait for it as
+    // for a lock, then fail with Locked); the connections of this process open and close as before. Fails with
+    // Locked, at once, while another seat has the database open. Where the folder takes no hold file there are
+    // no seats to keep out, and it holds.
+    SeatExclusion excludeOtherSeats(DbError* error = nullptr);
+
     // A name as a delimited identifier: "name" with every double quote doubled.
     static QString quoteIdentifier(const QString& name);
     // The placeholder a value compared with a field of `type` takes: "?" for text, "tonum(?)" for numbers.
     static QString comparisonPlaceholder(FieldType type);
     // Whether the first line of a file shows the engine's own header ("SQLite format 3", ignoring case).
     static bool hasDatabaseHeader(const QByteArray& firstLine);
-    // How long a lock held by another seat is waited for.
-    static constexpr int kLockWaitMs = 4000;
+    // How long a lock held by another seat, such as its commit, is waited for.
+    static constexpr int kLockWaitMs = 10000;
     // Changes that wait for this connection (kLockWaitMs unless changed).
     void setLockWaitMs(int ms);
     int lockWaitMs() const;
+    // How long a table hold or the drop of a held table waits for another seat: a hold lasts as long as the
+    // other seat shows the table, so it is not waited for as long as a commit.
+    static constexpr int kHoldWaitMs = 4000;
+    int holdWaitMs() const { return std::min(lockWaitMs(), kHoldWaitMs); }
+    // How much a long write keeps in memory before it commits what it has (TransactionGuard::
+    // keepWithinMemoryBound): until then the file stays as it was and other seats read it.
+    static constexpr qint64 kMemoryBoundBytes = qint64(256) << 20;
+    void setMemoryBoundBytes(qint64 bytes);
+    qint64 memoryBoundBytes() const;
     // The byte of the database's hold file (its path + ".holds") that a hold of `table` locks, shared, and that
     // dropping `table` locks exclusively; the same in every process.
     static quint32 holdLockOffset(const QString& table);

@@ -73,7 +73,20 @@ void EngineStatement::bindText(int index, QStringView text)
     if (index < 1 || size_t(index) >= texts_.size())
         return;
     QByteArray& bytes = texts_[size_t(index)];
-    bytes = text.toUtf8();
+    // An ASCII text is its own UTF-8: copied into the buffer the parameter already has, with no new allocation.
+    const qsizetype n = text.size();
+    const char16_t* in = text.utf16();
+    char16_t high = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        high |= in[i];
+    if (high < 0x80) {
+        bytes.resize(n);
+        char* out = bytes.data();
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = char(in[i]);
+    } else {
+        bytes = text.toUtf8();
+    }
     sqlite3_bind_text(stmt_, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
 }
 

@@ -36,7 +36,7 @@ bool createEngineeringDatabase(const QString& path, QString* why)
         ok = db.open(path, &error) && db.createTable(associations, &error);
     }
     if (!ok) {
-        QFile::remove(path);
+        EngineDb::removeNewFile(path);
         return fail(error.text);
     }
     if (why)

@@ -208,6 +208,27 @@ quint32 lockOffset(const QString& table)
     return h % (1u << 30);
 }
 
+void withHoldFile(const QString& dbPath, const std::function<void(int fd)>& use)
+{
+    HoldRegistry& r = holdRegistry();
+    QMutexLocker lock(&r.mutex);
+    const auto f = r.files.find(dbPath);
+    use(f == r.files.end() ? -1 : holdFileFd(*f, dbPath));
+}
+
+ByteLock lockByte(int fd, short type, quint32 offset, int waitMs)
+{
+    switch (lockWithWait(fd, type, offset, waitMs)) {
+    case LockResult::Done:
+        return ByteLock::Done;
+    case LockResult::Refused:
+        return ByteLock::Refused;
+    case LockResult::Unsupported:
+        break;
+    }
+    return ByteLock::Unsupported;
+}
+
 }  // namespace tableholds
 
 // -------------------------------------------------------------------------------------------------------------------

@@ -31,4 +31,14 @@ bool dropUnlessHeld(const QString& dbPath, const QString& folded, int waitMs, co
 // The byte of the hold file that stands for `table`; the same in every process.
 quint32 lockOffset(const QString& table);
 
+// Runs `use` with the descriptor of the hold file of `dbPath` (-1 where the folder takes none) while no other
+// thread of this process locks or unlocks bytes of it. Only a user (addUser) may call it; a lock taken on the
+// descriptor lasts while any user keeps the file open.
+void withHoldFile(const QString& dbPath, const std::function<void(int fd)>& use);
+
+enum class ByteLock { Done, Refused, Unsupported };
+// Sets this process's lock on one byte of a hold file (F_RDLCK, F_WRLCK or F_UNLCK), waiting up to `waitMs`
+// while another process refuses it.
+ByteLock lockByte(int fd, short type, quint32 offset, int waitMs);
+
 }  // namespace hexlet::tableholds

@@ -1,5 +1,7 @@
 #include "platform/transactionguard.h"
 
+#include "platform/writecache.h"
+
 #include <QSqlDriver>
 #include <sqlite3.h>
 
@@ -7,13 +9,22 @@ namespace hexlet {
 
 namespace {
 
+// How many records keepWithinMemoryBound() lets pass between two looks at the memory held.
+constexpr int kRecordsPerLook = 16;
+
+sqlite3* engineHandle(const EngineDb& db)
+{
+    const QSqlDriver* driver = db.connection().driver();
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
 // Whether the connection is inside a transaction now (SQLite's autocommit mode is off).
 bool inTransaction(const EngineDb& db)
 {
-    const QVariant handle = db.connection().driver()->handle();
-    if (!handle.isValid())
-        return false;
-    sqlite3* h = *static_cast<sqlite3* const*>(handle.data());
+    sqlite3* h = engineHandle(db);
     return h && sqlite3_get_autocommit(h) == 0;
 }
 
@@ -87,13 +98,31 @@ bool TransactionGuard::commitAndContinue(DbError* error)
         open_ = false;
         return false;
     }
+    heldBaseline_ = -1;
     open_ = begin(error);
     return open_;
 }
 
-bool TransactionGuard::keepWithinMemoryBound(DbError*)
+bool TransactionGuard::keepWithinMemoryBound(DbError* error)
 {
-    return open_;
+    if (!open_)
+        return false;
+    // An inner guard cannot commit: the outermost one's work decides.
+    if (!outermost_ || ++recordsSinceLook_ < kRecordsPerLook)
+        return true;
+    recordsSinceLook_ = 0;
+    sqlite3* h = engineHandle(db_);
+    if (!h)
+        return true;
+    if (heldBaseline_ < 0) {
+        // From here on the cache grows by the pages this transaction changes (and the few it only reads).
+        releaseUnchangedPages(h);
+        heldBaseline_ = cacheBytes(h);
+        return true;
+    }
+    if (cacheBytes(h) - heldBaseline_ <= db_.memoryBoundBytes())
+        return true;
+    return commitAndContinue(error);
 }
 
 }  // namespace hexlet

@@ -40,6 +40,8 @@ private:
     QString savepoint_;
     bool open_ = false;
     bool outermost_ = false;
+    int recordsSinceLook_ = 0;  // keepWithinMemoryBound() calls since it last looked at the memory held
+    qint64 heldBaseline_ = -1;  // what the cache took when this transaction's changes began to count; -1: not yet
 };
 
 }  // namespace hexlet

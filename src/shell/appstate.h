@@ -41,6 +41,9 @@ struct AppState : Preferences {
     QString NewComponentRef;
     int HelpTopic = 1;
     int FixedFieldCount = 8;
+    // A design load runs (its pause between components lets the window's events through): the panel switch then
+    // leaves the Parts List panel's lists as the load is filling them.
+    bool DesignLoadRunning = false;
 };
 
 }  // namespace hexlet

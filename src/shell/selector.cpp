@@ -610,9 +610,12 @@ void Selector::tabMain_Click()
         bringToFront(fraBOM);
         // The user name box keeps its text; the Import/Export panel puts the name back into it.
         state_.CurrentUserName = UserName->text().isEmpty() ? QStringLiteral("User") : UserName->text();
-        VariantList->clear();
-        VariantList->setEditText(QString());
-        emptyOutList();
+        // Entry k of VariantList is the column Variant k of the rows a running load stores: its lists stay.
+        if (!state_.DesignLoadRunning) {
+            VariantList->clear();
+            VariantList->setEditText(QString());
+            emptyOutList();
+        }
         state_.HelpTopic = 2;
         if (state_.AutoLoadDesign == 1)
             run(hooks.LoadDesignData);

@@ -45,6 +45,9 @@ struct SelectorHooks {
     std::function<void()> SetVariantTableHeaders;
     std::function<void()> ShowAssociationsPanel;   // lists the library tables and binds the Associations table
     std::function<void()> RefreshAssocGrid;
+    // Lists the parts of the library chosen on the Associations panel (field name and search text; both empty for
+    // every part); run after a new part was added.
+    std::function<void(const QString& field, const QString& text)> ListAssocParts;
     // Reads the search grid's current row into the selected part; leaves SelectedPartName empty when it cannot.
     std::function<void()> ReadSelectedPart;
 };

@@ -1,13 +1,18 @@
 // "Add to design": placing the selected part in the open design and selecting it in Cadstar's window, in-process
 // and through the stand-in's socket.
 
+#include "cadstar/addtodesign.h"
 #include "cadstar/connection.h"
 #include "cadstartesting.h"
 #include "database/librarytables.h"
+#include "recordingprogress.h"
 #include "shell/statuspanels.h"
 #include "testprogram.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -36,6 +41,14 @@ void chooseResistor(AppState& st)
     st.NewComponentRef = QStringLiteral("R1");
 }
 
+// The resistor as ReadSelectedPart leaves it in the module state.
+PartToAdd resistor()
+{
+    AppState st;
+    chooseResistor(st);
+    return PartToAdd::selected(st);
+}
+
 QStringList selectionCommands(const char* title, const QString& reference, const char* menu)
 {
     return {QStringLiteral("activate ") + QLatin1String(title), QStringLiteral("keys {ESC}"),
@@ -49,9 +62,8 @@ protected:
     void add(TestCadstar& cad, int timeoutMs = 2000)
     {
         ASSERT_TRUE(cad.running());
-        cadstarState(s).Attach = cad.attacher(timeoutMs);
-        chooseResistor(p.state);
-        AddPartToDesign(s);
+        state.Attach = cad.attacher(timeoutMs);
+        AddPartToDesign(state, resistor(), dialogs, progress);
     }
     // The design as Cadstar now holds it: each component's name, part, shape, alternate and position.
     static QStringList components(const TestCadstar& cad)
@@ -77,8 +89,9 @@ protected:
         return out;
     }
 
-    TestProgram p;
-    Selector& s = p.window();
+    CadstarState state;
+    ScriptedDialogs dialogs;
+    RecordingProgress progress;
 };
 
 INSTANTIATE_TEST_SUITE_P(Cadstar, AddToDesign, ::testing::Values(Via::InProcess, Via::Socket),
@@ -88,13 +101,13 @@ TEST_P(AddToDesign, OnAPcbPlacesTheFootprintAndSelectsTheNewComponent)
 {
     TestCadstar cad(GetParam(), testDesign());
     add(cad);
-    EXPECT_TRUE(p.dialogs.shown().empty());
+    EXPECT_TRUE(dialogs.shown().empty());
     // R1 is taken, so Cadstar names the new resistor R2; it is found by its stem and its X.
     EXPECT_EQ(components(cad).last(), QStringLiteral("R2 RES-10K-0805 0805 0805_HD 2543210,2540000"));
     EXPECT_EQ(components(cad).size(), 4);
     EXPECT_EQ(cad.record(), selectionCommands("Zuken Cadstar", QStringLiteral("R2"), "%CIM"));
     EXPECT_EQ(selected(cad), QStringList{QStringLiteral("R2")});
-    EXPECT_EQ(s.Status->panelText(1), QStringLiteral("Cadstar Design: board.pcb"));
+    EXPECT_EQ(progress.statuses.last(), QStringLiteral("Cadstar Design: board.pcb"));
 }
 
 TEST_P(AddToDesign, OnASchematicBeforeVersion4PlacesTheSymbol)
@@ -105,7 +118,7 @@ TEST_P(AddToDesign, OnASchematicBeforeVersion4PlacesTheSymbol)
     design.insert(QStringLiteral("components"), QJsonArray{component(QStringLiteral("C1"), QStringLiteral("CAP-100N-0603"), 0, 0)});
     TestCadstar cad(GetParam(), design);
     add(cad);
-    EXPECT_TRUE(p.dialogs.shown().empty());
+    EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(components(cad), (QStringList{QStringLiteral("C1 CAP-100N-0603   0,0"),
                                             QStringLiteral("R1 RES-10K-0805 RESISTOR RESISTOR_IEC 2543210,2540000")}));
     EXPECT_EQ(cad.record(), selectionCommands("Zuken-Redac Cadstar", QStringLiteral("R1"), "%EV"));
@@ -124,12 +137,12 @@ TEST_P(AddToDesign, OnAnotherTypePlacesNothingButSelectsAComponentAtTheMark)
     design.insert(QStringLiteral("selection"), QJsonArray());
     TestCadstar cad(GetParam(), design);
     add(cad);
-    EXPECT_TRUE(p.dialogs.shown().empty());
+    EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(components(cad).size(), 4);
     // The stem is looked for anywhere in the name, ignoring case.
     EXPECT_EQ(cad.record(), selectionCommands("Zuken Cadstar", QStringLiteral("xr7"), "%CIM"));
     // "Wrong design type" gave way to the design's name.
-    EXPECT_EQ(s.Status->panelText(1), QStringLiteral("Cadstar Design: board.pcb"));
+    EXPECT_EQ(progress.statuses.last(), QStringLiteral("Cadstar Design: board.pcb"));
 }
 
 TEST_P(AddToDesign, WithNoComponentAtTheMarkNothingHappens)
@@ -138,7 +151,7 @@ TEST_P(AddToDesign, WithNoComponentAtTheMarkNothingHappens)
     design.insert(QStringLiteral("type"), 5);
     TestCadstar cad(GetParam(), design);
     add(cad);
-    EXPECT_TRUE(p.dialogs.shown().empty());
+    EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(components(cad).size(), 3);
     EXPECT_EQ(cad.record(), QStringList());
 }
@@ -148,9 +161,9 @@ TEST_P(AddToDesign, APartCadstarsLibraryLacksIsNotFound)
     QJsonObject design = testDesign();
     design.insert(QStringLiteral("library"), QJsonArray{QStringLiteral("CAP-100N-0603")});
     TestCadstar cad(GetParam(), design);
-    p.dialogs.acceptAllMessages();
+    dialogs.acceptAllMessages();
     add(cad);
-    expectOneMessage(p.dialogs, kPartNotFound, QStringLiteral("Brackwen Hexlet"), MessageIcon::Information);
+    expectOneMessage(dialogs, kPartNotFound, QStringLiteral("Brackwen Hexlet"), MessageIcon::Information);
     EXPECT_EQ(components(cad).size(), 3);
     EXPECT_EQ(cad.record(), QStringList());
 }
@@ -173,20 +186,48 @@ TEST_P(AddToDesign, CadstarStoppingMidWayShowsTheMessageOfTheStepReached)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answers);
-        TestProgram program;
-        program.dialogs.acceptAllMessages();
+        ScriptedDialogs shown;
+        shown.acceptAllMessages();
+        RecordingProgress texts;
         TestCadstar cad(GetParam(), testDesign(), c.answers);
         ASSERT_TRUE(cad.running());
-        Selector& w = program.window();
-        cadstarState(w).Attach = cad.attacher();
-        chooseResistor(program.state);
-        AddPartToDesign(w);
-        EXPECT_EQ(program.dialogs.messageTexts(), c.messages);
+        CadstarState fresh;
+        fresh.Attach = cad.attacher();
+        AddPartToDesign(fresh, resistor(), shown, texts);
+        EXPECT_EQ(shown.messageTexts(), c.messages);
         if (!c.messages.empty()) {
-            const ShownDialog& last = program.dialogs.shown().back();
+            const ShownDialog& last = shown.shown().back();
             EXPECT_EQ(last.title, last.text == kCommsError ? QStringLiteral("Communication Error")
                                                            : QStringLiteral("Brackwen Hexlet"));
             EXPECT_EQ(last.icon, MessageIcon::Information);
+        }
+    }
+}
+
+// The demo board's Cadstar library holds every sample part but the one it leaves out for the message.
+TEST(AddToDesign, OnTheDemoBoardEverySamplePartButOneIsPlaced)
+{
+    QFile f(QDir::cleanPath(QStringLiteral(HEXLET_FIXTURES "/../../samples/designs/demo-board.json")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject board = QJsonDocument::fromJson(f.readAll()).object();
+    for (const char* name : {"CAP-22P-0603", "TR-BC847-SOT23", "SW-TACT-6MM"}) {
+        SCOPED_TRACE(name);
+        TestCadstar cad(Via::InProcess, board);
+        ASSERT_TRUE(cad.running());
+        CadstarState state;
+        state.Attach = cad.attacher();
+        ScriptedDialogs dialogs;
+        dialogs.acceptAllMessages();
+        RecordingProgress progress;
+        const PartToAdd part{QString::fromLatin1(name), QStringLiteral("FP"), QString(), QStringLiteral("SYM"),
+                             QString(), QStringLiteral("X"), QStringLiteral("X1")};
+        AddPartToDesign(state, part, dialogs, progress);
+        if (QLatin1String(name) == QLatin1String("SW-TACT-6MM")) {
+            expectOneMessage(dialogs, kPartNotFound, QStringLiteral("Brackwen Hexlet"), MessageIcon::Information);
+            EXPECT_EQ(cad.record(), QStringList());
+        } else {
+            EXPECT_TRUE(dialogs.shown().empty());
+            EXPECT_EQ(cad.record(), selectionCommands("Zuken Cadstar", QStringLiteral("X1"), "%CIM"));
         }
     }
 }
@@ -197,7 +238,7 @@ TEST(AddToDesignButton, ReadsTheSelectedPartAndAddsOnlyWhenOneWasRead)
     TestProgram p;
     Selector& s = p.window();
     int attaches = 0;
-    cadstarState(s).Attach = [&] {
+    p.cadstar().Attach = [&] {
         ++attaches;
         return cad.attach();
     };
@@ -220,30 +261,31 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(cad.running());
-        p.dialogs.acceptAllMessages();
-        cadstarState(s).Attach = cad.attacher(300);
-        chooseResistor(p.state);
-        ConnectToCadstar(s);
-        ASSERT_TRUE(cadstarState(s).CadstarConnected);
+        dialogs.acceptAllMessages();
+        state.Attach = cad.attacher(300);
+        ConnectToCadstar(state, dialogs, progress);
+        ASSERT_TRUE(state.CadstarConnected);
     }
+    void add() { AddPartToDesign(state, resistor(), dialogs, progress); }
 
     TestCadstar cad{Via::Socket, testDesign()};
-    TestProgram p;
-    Selector& s = p.window();
+    CadstarState state;
+    ScriptedDialogs dialogs;
+    RecordingProgress progress;
 };
 
 TEST_F(AddToDesignStandin, AHungCadstarTimesOutAndTheProgramGoesOn)
 {
     ASSERT_EQ(::kill(pid_t(cad.pid()), SIGSTOP), 0);
-    AddPartToDesign(s);
+    add();
     ::kill(pid_t(cad.pid()), SIGCONT);
     // Neither the new attach nor the design of the earlier one answers.
-    EXPECT_EQ(p.dialogs.messageTexts(), (std::vector<QString>{kNoServer, kPartNotFound}));
-    EXPECT_FALSE(cadstarState(s).CadstarConnected);
+    EXPECT_EQ(dialogs.messageTexts(), (std::vector<QString>{kNoServer, kPartNotFound}));
+    EXPECT_FALSE(state.CadstarConnected);
 
-    p.dialogs.clear();
-    AddPartToDesign(s);
-    EXPECT_TRUE(p.dialogs.shown().empty());
+    dialogs.clear();
+    add();
+    EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(cad.record(), selectionCommands("Zuken Cadstar", QStringLiteral("R2"), "%CIM"));
 }
 
@@ -252,9 +294,9 @@ TEST_F(AddToDesignStandin, ACadstarThatEndedIsReportedAndTheProgramGoesOn)
     // The design of the last connection is used on a connection whose far end is gone.
     ASSERT_EQ(::kill(pid_t(cad.pid()), SIGKILL), 0);
     QTest::qWait(100);
-    AddPartToDesign(s);
-    EXPECT_EQ(p.dialogs.messageTexts(), (std::vector<QString>{kNoServer, kPartNotFound}));
-    EXPECT_EQ(s.Status->panelText(1), QStringLiteral("Cadstar OLE Server not running"));
+    add();
+    EXPECT_EQ(dialogs.messageTexts(), (std::vector<QString>{kNoServer, kPartNotFound}));
+    EXPECT_EQ(progress.statuses.last(), QStringLiteral("Cadstar OLE Server not running"));
 }
 
 }  // namespace
@@ -278,7 +320,7 @@ TEST(AddToDesignButton, AddsThePartOfTheSearchGridsCurrentRow)
     p.state.DatabaseReady = true;
     Selector& s = p.window();
     ConnectDatabase(s);
-    cadstarState(s).Attach = cad.attacher();
+    p.cadstar().Attach = cad.attacher();
     // An empty grid: "Nothing selected", and Cadstar hears nothing.
     p.dialogs.answerMessage(Answer::Ok);
     s.AddPart->click();
@@ -290,4 +332,6 @@ TEST(AddToDesignButton, AddsThePartOfTheSearchGridsCurrentRow)
     EXPECT_EQ(p.dialogs.shown().size(), 1u);
     EXPECT_EQ(p.state.NewComponentRef, QStringLiteral("R1"));
     EXPECT_EQ(cad.record(), selectionCommands("Zuken Cadstar", QStringLiteral("R2"), "%CIM"));
+    // The connection reported on the window's status bar Status.
+    EXPECT_EQ(s.Status->panelText(1), QStringLiteral("Cadstar Design: board.pcb"));
 }

@@ -3,7 +3,8 @@
 // over its socket.
 
 #include "cadstar/automation.h"
-#include "cadstar/designmodel.h"
+#include "standin-model/designmodel.h"
+#include "standin-model/inprocesscadstar.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 
@@ -42,6 +43,8 @@ public:
     QStringList record() const;
     // The design file (written back by SaveDesign).
     QString designFile() const { return file_; }
+    // The local socket the stand-in serves on (through the socket only).
+    QString socketName() const { return socket_; }
     qint64 pid() const { return process_ ? process_->processId() : 0; }
     // The design model answering in-process (none through the socket).
     std::shared_ptr<cadstar::DesignModel> model() const { return model_; }

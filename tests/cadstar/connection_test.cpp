@@ -1,8 +1,10 @@
 // Attaching to the running Cadstar: the version test, the status texts and the messages of the connection.
 
+#include "cadstar/cadstarcontrols.h"
 #include "cadstar/connection.h"
 #include "cadstar/socketclient.h"
 #include "cadstartesting.h"
+#include "recordingprogress.h"
 #include "shell/statuspanels.h"
 #include "testprogram.h"
 
@@ -20,8 +22,6 @@ const QString kNoServer = QStringLiteral("The Cadstar OLE Server cannot be found
                                          "Please check that Cadstar 3.0.1 or later is running");
 const QString kNoDesign = QStringLiteral("No Cadstar design open. Please open a design and try again.");
 
-QString status(Selector& s) { return s.Status->panelText(1); }
-
 QJsonObject designWith(const char* key, const QJsonValue& value)
 {
     QJsonObject d = testDesign();
@@ -29,15 +29,19 @@ QJsonObject designWith(const char* key, const QJsonValue& value)
     return d;
 }
 
-// The main window attached to `model`.
+// The connection's state attached to `model`, with its dialogs and status texts.
 struct Linked {
     explicit Linked(std::shared_ptr<DesignModel> m) : model(std::move(m))
     {
-        p.dialogs.acceptAllMessages();
-        cadstarState(s).Attach = [this] { return cadstar::inProcessCadstar(model); };
+        dialogs.acceptAllMessages();
+        state.Attach = [this] { return cadstar::inProcessCadstar(model); };
     }
-    TestProgram p;
-    Selector& s = p.window();
+    void connect() { ConnectToCadstar(state, dialogs, progress); }
+    QString status() const { return progress.statuses.isEmpty() ? QString() : progress.statuses.last(); }
+
+    CadstarState state;
+    ScriptedDialogs dialogs;
+    RecordingProgress progress;
     std::shared_ptr<DesignModel> model;
 };
 
@@ -56,18 +60,18 @@ TEST(ConnectToCadstar, VersionRules)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         Linked l(modelOf(designWith("version", QString::fromLatin1(c.version))));
-        ConnectToCadstar(l.s);
-        const CadstarState& st = cadstarState(l.s);
+        l.connect();
+        const CadstarState& st = l.state;
         EXPECT_EQ(st.CadstarConnected, c.outcome == Passes);
-        const std::vector<ShownDialog>& shown = l.p.dialogs.shown();
+        const std::vector<ShownDialog>& shown = l.dialogs.shown();
         switch (c.outcome) {
         case Passes:
             EXPECT_TRUE(shown.empty());
             EXPECT_EQ(st.CadstarMajorVersion, c.major);
-            EXPECT_EQ(status(l.s), QStringLiteral("Cadstar Design: board.pcb"));
+            EXPECT_EQ(l.status(), QStringLiteral("Cadstar Design: board.pcb"));
             break;
         case TooOld:
-            expectOneMessage(l.p.dialogs,
+            expectOneMessage(l.dialogs,
                              QStringLiteral("This program requires Cadstar for Windows Version 3.0.1 or later\n"
                                             "You are currently running Version ") +
                                  QString::fromLatin1(c.version) +
@@ -75,11 +79,11 @@ TEST(ConnectToCadstar, VersionRules)
                                                 "your distributor for an updated version of the program."),
                              QString(), MessageIcon::None);
             EXPECT_EQ(st.CadstarMajorVersion, c.major);
-            EXPECT_EQ(status(l.s), QStringLiteral("Checking OLE server"));
+            EXPECT_EQ(l.status(), QStringLiteral("Checking OLE server"));
             break;
         case NoServer:
-            expectOneMessage(l.p.dialogs, kNoServer, QStringLiteral("Brackwen Hexlet"), MessageIcon::None);
-            EXPECT_EQ(status(l.s), QStringLiteral("Cadstar OLE Server not running"));
+            expectOneMessage(l.dialogs, kNoServer, QStringLiteral("Brackwen Hexlet"), MessageIcon::None);
+            EXPECT_EQ(l.status(), QStringLiteral("Cadstar OLE Server not running"));
             break;
         }
     }
@@ -96,47 +100,48 @@ TEST(ConnectToCadstar, StatusFollowsEachStepAndTheDesignType)
         SCOPED_TRACE(c.type);
         Linked l(modelOf(designWith("type", c.type)));
         QStringList seen;
-        l.model->onRequest = [&](const cadstar::Request&) { seen << status(l.s); };
-        ConnectToCadstar(l.s);
+        l.model->onRequest = [&](const cadstar::Request&) { seen << l.status(); };
+        l.connect();
         EXPECT_EQ(seen, (QStringList{QStringLiteral("Checking OLE server"), QStringLiteral("OLE Server running"),
                                      QStringLiteral("OLE Server running"), QStringLiteral("OLE Server running"),
                                      QStringLiteral("Checking Design"), QString::fromLatin1(c.afterType),
                                      QStringLiteral("Cadstar Design: board.pcb")}));
-        EXPECT_EQ(status(l.s), QStringLiteral("Cadstar Design: board.pcb"));
-        const CadstarState& st = cadstarState(l.s);
+        EXPECT_EQ(l.status(), QStringLiteral("Cadstar Design: board.pcb"));
+        const CadstarState& st = l.state;
         EXPECT_TRUE(st.CadstarConnected);  // whatever the type
         EXPECT_EQ(st.DesignPath, QStringLiteral("/designs/board.pcb"));
         EXPECT_FALSE(st.CadstarDesign.isNothing());
-        EXPECT_TRUE(l.p.dialogs.shown().empty());
+        EXPECT_TRUE(l.dialogs.shown().empty());
     }
 }
 
 TEST(ConnectToCadstar, AnUntitledDesignHasAnEmptyPath)
 {
     Linked l(modelOf(designWith("name", QString())));
-    cadstarState(l.s).DesignPath = QStringLiteral("/earlier.pcb");
-    ConnectToCadstar(l.s);
-    EXPECT_EQ(status(l.s), QStringLiteral("Cadstar Design: untitled"));
-    EXPECT_EQ(cadstarState(l.s).DesignPath, QString());
-    EXPECT_TRUE(l.p.dialogs.shown().empty());
+    l.state.DesignPath = QStringLiteral("/earlier.pcb");
+    l.connect();
+    EXPECT_EQ(l.status(), QStringLiteral("Cadstar Design: untitled"));
+    EXPECT_EQ(l.state.DesignPath, QString());
+    EXPECT_TRUE(l.dialogs.shown().empty());
 }
 
 TEST(ConnectToCadstar, NoServerLeavesTheEarlierDesignAndResetsTheLoadButton)
 {
     Linked l(modelOf(testDesign()));
-    ConnectToCadstar(l.s);
-    CadstarState& st = cadstarState(l.s);
+    // The design load's button reads "Stop" while it connects; its owner resets it through the hook.
+    QStringList resets;
+    l.state.ResetLoadDesignCaption = [&] { resets << l.status(); };
+    l.connect();
+    CadstarState& st = l.state;
     ASSERT_TRUE(st.CadstarConnected);
+    EXPECT_TRUE(resets.isEmpty());
 
-    // The design load's button reads "Stop" while it connects.
-    auto* load = new QPushButton(QStringLiteral("Stop"), &l.s);
-    load->setObjectName(QStringLiteral("btnLoadDesignData"));
-    l.p.dialogs.clear();
+    l.dialogs.clear();
     st.Attach = [] { return cadstar::attachToCadstar(uniqueSocketName(), 500); };  // nothing listens there
-    ConnectToCadstar(l.s);
-    expectOneMessage(l.p.dialogs, kNoServer, QStringLiteral("Brackwen Hexlet"), MessageIcon::None);
-    EXPECT_EQ(status(l.s), QStringLiteral("Cadstar OLE Server not running"));
-    EXPECT_EQ(load->text(), QStringLiteral("Load Design data"));
+    l.connect();
+    expectOneMessage(l.dialogs, kNoServer, QStringLiteral("Brackwen Hexlet"), MessageIcon::None);
+    EXPECT_EQ(l.status(), QStringLiteral("Cadstar OLE Server not running"));
+    EXPECT_EQ(resets, QStringList{QStringLiteral("Cadstar OLE Server not running")});
     EXPECT_FALSE(st.CadstarConnected);
     EXPECT_EQ(st.DesignPath, QStringLiteral("/designs/board.pcb"));
     EXPECT_EQ(st.CadstarDesign.Name(), QStringLiteral("/designs/board.pcb"));  // still the earlier design
@@ -146,11 +151,14 @@ TEST(ConnectToCadstar, NoDesignOpenOrANameWithoutAFolder)
 {
     for (const QJsonObject& design : {designWith("open", false), designWith("name", QStringLiteral("board.pcb"))}) {
         Linked l(modelOf(design));
-        cadstarState(l.s).DesignPath = QStringLiteral("/earlier.pcb");
-        ConnectToCadstar(l.s);
-        expectOneMessage(l.p.dialogs, kNoDesign, QStringLiteral("Brackwen Hexlet"), MessageIcon::None);
-        EXPECT_EQ(status(l.s), QStringLiteral("No Design"));
-        const CadstarState& st = cadstarState(l.s);
+        bool reset = false;
+        l.state.ResetLoadDesignCaption = [&] { reset = true; };
+        l.state.DesignPath = QStringLiteral("/earlier.pcb");
+        l.connect();
+        expectOneMessage(l.dialogs, kNoDesign, QStringLiteral("Brackwen Hexlet"), MessageIcon::None);
+        EXPECT_EQ(l.status(), QStringLiteral("No Design"));
+        EXPECT_FALSE(reset);  // only when no Cadstar answers
+        const CadstarState& st = l.state;
         EXPECT_TRUE(st.CadstarConnected);
         EXPECT_EQ(st.DesignPath, QStringLiteral("/earlier.pcb"));
         EXPECT_FALSE(st.CadstarDesign.isNothing());  // what GetCurrentDesign gave
@@ -163,14 +171,14 @@ TEST(ConnectToCadstar, CadstarStoppingAtEachStep)
     for (int answers = 0; answers <= 7; ++answers) {
         SCOPED_TRACE(answers);
         Linked l(modelOf(designWith("name", QStringLiteral("/designs/earlier.pcb"))));
-        ConnectToCadstar(l.s);
+        l.connect();
         l.model = modelOf(testDesign());
         l.model->answersLeft = answers;
-        l.p.dialogs.clear();
-        ConnectToCadstar(l.s);
+        l.dialogs.clear();
+        l.connect();
 
-        const CadstarState& st = cadstarState(l.s);
-        const std::vector<QString> shown = l.p.dialogs.messageTexts();
+        const CadstarState& st = l.state;
+        const std::vector<QString> shown = l.dialogs.messageTexts();
         if (answers == 7) {
             EXPECT_TRUE(shown.empty());
             EXPECT_EQ(st.DesignPath, QStringLiteral("/designs/board.pcb"));
@@ -188,17 +196,48 @@ TEST(ConnectToCadstar, ThroughTheStandinSocket)
 {
     TestCadstar cad(Via::Socket, designWith("name", QStringLiteral("board.pcb")));
     ASSERT_TRUE(cad.running());
-    TestProgram p;
-    Selector& s = p.window();
-    cadstarState(s).Attach = cad.attacher();
-    ConnectToCadstar(s);
-    EXPECT_TRUE(p.dialogs.shown().empty());
-    const CadstarState& st = cadstarState(s);
+    Linked l(nullptr);
+    l.state.Attach = cad.attacher();
+    l.connect();
+    EXPECT_TRUE(l.dialogs.shown().empty());
+    const CadstarState& st = l.state;
     EXPECT_TRUE(st.CadstarConnected);
     EXPECT_EQ(st.CadstarMajorVersion, 4);
-    EXPECT_EQ(status(s), QStringLiteral("Cadstar Design: board.pcb"));
+    EXPECT_EQ(l.status(), QStringLiteral("Cadstar Design: board.pcb"));
     // A design name without a folder lies beside the design file.
     EXPECT_EQ(st.DesignPath, QFileInfo(cad.designFile()).absolutePath() + QStringLiteral("/board.pcb"));
+}
+
+// In the window the connection reports on the status bar `Status`, not on SB2, and uses the state the wiring
+// made.
+TEST(ConnectToCadstar, InTheWindowReportsOnTheStatusBarStatus)
+{
+    TestProgram p;
+    Selector& s = p.window();
+    auto model = modelOf(testDesign());
+    p.cadstar().Attach = [&] { return cadstar::inProcessCadstar(model); };
+    s.SB2->setPanelText(1, QStringLiteral("untouched"));
+    ConnectToCadstar(s, p.cadstar());
+    EXPECT_TRUE(p.dialogs.shown().empty());
+    EXPECT_EQ(s.Status->panelText(1), QStringLiteral("Cadstar Design: board.pcb"));
+    EXPECT_EQ(s.SB2->panelText(1), QStringLiteral("untouched"));
+    EXPECT_EQ(p.cadstar().DesignPath, QStringLiteral("/designs/board.pcb"));
+}
+
+// The wiring gives the connection the Parts List panel's button to reset when no Cadstar answers.
+TEST(ConnectToCadstar, InTheWindowResetsTheLoadButtonWhenNoCadstarAnswers)
+{
+    TestProgram p;
+    Selector& s = p.window();
+    auto* load = s.findChild<QPushButton*>(QStringLiteral("btnLoadDesignData"));
+    ASSERT_TRUE(load);
+    load->setText(QStringLiteral("Stop"));
+    p.dialogs.acceptAllMessages();
+    p.cadstar().Attach = [] { return cadstar::attachToCadstar(uniqueSocketName(), 300); };  // nothing listens there
+    ConnectToCadstar(s, p.cadstar());
+    EXPECT_EQ(p.dialogs.messageTexts(), std::vector<QString>{kNoServer});
+    EXPECT_EQ(load->text(), QStringLiteral("Load Design data"));
+    EXPECT_EQ(s.Status->panelText(1), QStringLiteral("Cadstar OLE Server not running"));
 }
 
 }  // namespace

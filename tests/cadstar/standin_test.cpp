@@ -1,11 +1,14 @@
 // The stand-in Cadstar program: the design files it refuses, one server per socket name, and the sample designs.
 
-#include "cadstar/designmodel.h"
+#include "standin-model/designmodel.h"
 #include "cadstar/socketclient.h"
 #include "cadstartesting.h"
 #include "qtprint.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -131,13 +134,26 @@ TEST(Standin, SampleDesignsHoldWhatTheDemoShows)
     EXPECT_EQ(sch->type, 2);
     EXPECT_EQ(DesignModel::windowTitleFor(sch->version), QStringLiteral("Zuken-Redac Cadstar"));
 
-    const QStringList parts{"RES-10K-0805",  "RES-4K7-0805",  "RES-100R-0603", "CAP-100N-0603", "CAP-10U-1206",
-                            "IC-LM358-SO8",  "IC-NE555-DIP8", "CONN-HDR-2X5",  "LED-RED-0805",  "DIODE-1N4148-SOD80"};
+    // Cadstar's library holds every part of the sample parts library, but for one the PCB leaves out so that
+    // "Add to design" can show "Part not found in Cadstar library".
+    QStringList parts;
+    QFile lib(QDir::cleanPath(QStringLiteral(HEXLET_FIXTURES "/../../samples/library/hexdemo.lib")));
+    ASSERT_TRUE(lib.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : lib.readAll().split('\n'))
+        if (line.startsWith('.') && !line.startsWith(".END"))
+            parts << QString::fromUtf8(line.mid(1, line.indexOf(' ') - 1));
+    ASSERT_EQ(parts.size(), 36);
+    // Cadstar's library also holds the trimmer POT-10K-3362, which the sample parts library lacks, so that the
+    // design load's cross-check asks about it.
+    parts << QStringLiteral("POT-10K-3362");
     for (const DesignModel* m : {&*pcb, &*sch}) {
         QStringList library;
         for (const auto& p : m->library)
             library << p.name;
-        EXPECT_EQ(library, parts);
+        QStringList expected = parts;
+        if (m == &*pcb)
+            expected.removeOne(QStringLiteral("SW-TACT-6MM"));
+        EXPECT_EQ(library, expected);
         // Every part used is one the library holds, and one component has none.
         int partless = 0;
         for (const DesignComponent& c : m->components) {
@@ -163,6 +179,90 @@ TEST(Standin, SampleDesignsHoldWhatTheDemoShows)
         if (c.name == QLatin1String("U1"))
             u1 << (c.part ? c.part->name : QString());
     EXPECT_EQ(u1, (QStringList{QString(), QStringLiteral("IC-LM358-SO8")}));
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray sampleDesign(const char* file)
+{
+    QFile f(QDir::cleanPath(QStringLiteral(HEXLET_FIXTURES "/../../samples/designs/")) + QLatin1Char('/') +
+            QLatin1String(file));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+    return f.readAll();
+}
+
+// What the stand-in writes back, it reads again as the same design: writing what it read gives the same text.
+TEST(Standin, WhatItWritesItReadsBackAsTheSameDesign)
+{
+    const struct {
+        const char* what;
+        QByteArray json;
+    } cases[] = {
+        {"the sample PCB", sampleDesign("demo-board.json")},
+        {"the sample schematic", sampleDesign("demo-schematic.json")},
+        {"the test design", QJsonDocument(testDesign()).toJson()},
+        {"a part given as \"\"", "{\"version\": \"4.0\", \"type\": 2, \"components\": [{\"name\": \"U1\", \"part\": \"\"},"
+                                 " {\"name\": \"U2\", \"part\": \"IC-1\"}], \"library\": [\"\", \"IC-1\"]}"},
+        {"no design open, a one-line title", "{\"version\": \"3.0.1\", \"type\": 5, \"open\": false, \"title\": \"T\","
+                                             " \"name\": \"rel.pcb\", \"components\": [{\"name\": \"X\","
+                                             " \"attributes\": null}]}"},
+        {"only what is required", "{\"version\": \"\", \"type\": 0}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString why;
+        const std::optional<DesignModel> read = DesignModel::fromJson(c.json, QStringLiteral("/f"), &why);
+        ASSERT_TRUE(read) << why.toStdString();
+        const QByteArray written = read->toJson();
+        const std::optional<DesignModel> again = DesignModel::fromJson(written, QStringLiteral("/f"), &why);
+        ASSERT_TRUE(again) << why.toStdString() << "\n" << written.toStdString();
+        EXPECT_EQ(QString::fromUtf8(again->toJson()), QString::fromUtf8(written));
+        EXPECT_EQ(again->components.size(), read->components.size());
+        EXPECT_EQ(again->library.size(), read->library.size());
+        for (size_t i = 0; i < read->components.size(); ++i) {
+            const DesignComponent& a = read->components[i];
+            const DesignComponent& b = again->components[i];
+            EXPECT_EQ(a.part.has_value(), b.part.has_value()) << i;
+            EXPECT_EQ(a.part ? a.part->name : QString(), b.part ? b.part->name : QString()) << i;
+            EXPECT_EQ(a.attributes.has_value(), b.attributes.has_value()) << i;
+        }
+    }
+}
+
+// The stand-in saves a design holding a part given as "" and a second stand-in serves the saved file: the part
+// is still there, with an empty name.
+TEST(Standin, ReopensADesignItSaved)
+{
+    QJsonObject design = testDesign();
+    QJsonArray comps = design.value(QStringLiteral("components")).toArray();
+    comps.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("U1")}, {QStringLiteral("part"), QString()}});
+    design.insert(QStringLiteral("components"), comps);
+    TestCadstar first(Via::Socket, design);
+    ASSERT_TRUE(first.running());
+    const std::optional<hexlet::cadstar::Design> d = first.attach().GetCurrentDesign();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->SaveDesign());
+
+    TestFolder dir;
+    QFile::copy(first.designFile(), dir.file(QStringLiteral("saved.json")));
+    QString why;
+    const std::optional<DesignModel> saved = DesignModel::load(dir.file(QStringLiteral("saved.json")), &why);
+    ASSERT_TRUE(saved) << why.toStdString();
+    QFile f(dir.file(QStringLiteral("saved.json")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject savedJson = QJsonDocument::fromJson(f.readAll()).object();
+    TestCadstar second(Via::Socket, savedJson);
+    ASSERT_TRUE(second.running());
+    hexlet::cadstar::Component u1;
+    ASSERT_EQ(second.attach().GetCurrentDesign()->GetComponents()->Find(QStringLiteral("U1"), u1),
+              std::optional<bool>(true));
+    EXPECT_EQ(u1.GetPartName(), QString());
+    const std::optional<hexlet::cadstar::Part> part = u1.GetPart();
+    ASSERT_TRUE(part);
+    EXPECT_FALSE(part->isNothing());
+    EXPECT_EQ(part->GetName(), QString());
 }
 
 }  // namespace

@@ -26,6 +26,12 @@ struct FitCase {
     const char* result;
 };
 
+// Names each case by what it shows, so the test's name is the same at every run.
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << "\" in " << c.width;
+}
+
 class FitText : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(FitText, CutsOrPadsToTheWidth)

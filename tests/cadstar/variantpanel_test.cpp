@@ -60,7 +60,7 @@ struct Panel : PartsFixture {
         s->selectTab(Selector::TabDesignVariants);
         v = VariantPanel::of(*s);
     }
-    void attach(const TestCadstar& cad) { cadstarState(*s).Attach = cad.attacher(); }
+    void attach(const TestCadstar& cad) { p.cadstar().Attach = cad.attacher(); }
     void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     QPoint centre(int row, int column) const
     {
@@ -133,7 +133,7 @@ TEST(VariantPanel, ScanWithoutCadstarShowsBothMessagesAndKeepsTheTable)
     Panel f;
     TestCadstar cad(Via::InProcess, boardDesign());
     f.scan(cad);
-    cadstarState(*f.s).Attach = [] { return cadstar::Application(); };
+    f.p.cadstar().Attach = [] { return cadstar::Application(); };
     f.p.dialogs.answerMessage(Answer::Ok);
     f.p.dialogs.answerMessage(Answer::Ok);
     f.click(f.v->btnScanDesign);
@@ -303,7 +303,7 @@ TEST(VariantPanel, TheButtonsWorkOnTheCurrentCell)
     EXPECT_EQ(f.p.dialogs.shown().size(), 1u);  // the name of the variant
 
     // Apply writes into the design without connecting again.
-    cadstarState(*f.s).Attach = nullptr;
+    f.p.cadstar().Attach = nullptr;
     f.click(f.v->btnApplyVariants);
     EXPECT_EQ(f.p.dialogs.shown().size(), 1u);
     const auto& u1 = *cad.model()->components[2].attributes;

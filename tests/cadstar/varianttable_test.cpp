@@ -79,6 +79,12 @@ struct EditCase {
     CellEdit result;
 };
 
+// Names each case by what it shows, so the test's name is the same at every run.
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << '"' << c.before << "\" " << (c.doubleClick ? "double click" : "click");
+}
+
 class CellEditing : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(CellEditing, ChangesTheCellOrAsksForTheOptions)

@@ -1,6 +1,8 @@
 // Opening the Engineering database, the library-table rule and its lists, and creating library tables.
 
 #include "database/librarytables.h"
+#include "scripteddialogs.h"
+#include "testfolder.h"
 #include "testprogram.h"
 #include "widgetitems.h"
 
@@ -39,6 +41,19 @@ struct Fixture {
     TestProgram p;
     QString path;
     Selector* s = nullptr;
+};
+
+// An open database holding Associations and the given tables, without a window.
+struct Database {
+    explicit Database(const QList<TableDef>& tables = {})
+    {
+        EXPECT_TRUE(db.open(dir.newDatabase()));
+        for (const TableDef& t : tables)
+            EXPECT_TRUE(db.createTable(t)) << t.name.toStdString();
+    }
+    TestFolder dir;
+    EngineDb db;
+    ScriptedDialogs dialogs;
 };
 
 }  // namespace
@@ -146,13 +161,12 @@ TEST(RefreshTableList, ListsLibrariesAndShowsTheLast)
 
 TEST(CreateLibraryTable, CreatesSixteenFieldsOrSeventeenForAllTables)
 {
-    Fixture f({tableOf(QStringLiteral("Resistors"), 16)});
-    ConnectDatabase(*f.s);
-    CreateLibraryTable(*f.s, QStringLiteral("Diodes"), false);
-    CreateLibraryTable(*f.s, QStringLiteral("ALLtables"), true);
-    EXPECT_TRUE(f.p.dialogs.shown().empty());
+    Database f({tableOf(QStringLiteral("Resistors"), 16)});
+    createLibraryTable(f.db, f.dialogs, QStringLiteral("Diodes"), false);
+    createLibraryTable(f.db, f.dialogs, QStringLiteral("ALLtables"), true);
+    EXPECT_TRUE(f.dialogs.shown().empty());
 
-    const auto diodes = f.p.state.EngineeringDb.table(QStringLiteral("diodes"));
+    const auto diodes = f.db.table(QStringLiteral("diodes"));
     ASSERT_TRUE(diodes);
     EXPECT_EQ(diodes->fieldNames(),
               (QStringList{"Part_Name", "Part_Number", "Description", "Comp", "Comp_Alternate", "Symbol",
@@ -161,7 +175,7 @@ TEST(CreateLibraryTable, CreatesSixteenFieldsOrSeventeenForAllTables)
     EXPECT_EQ(diodes->fields[10].type, FieldType::Double);
     EXPECT_EQ(diodes->fields[15].type, FieldType::Byte);
     EXPECT_EQ(diodes->fields[14].type, FieldType::Text);
-    const auto all = f.p.state.EngineeringDb.table(QStringLiteral("AllTables"));
+    const auto all = f.db.table(QStringLiteral("AllTables"));
     ASSERT_TRUE(all);
     ASSERT_EQ(all->fields.size(), 17);
     EXPECT_EQ(all->fields[16].name, QStringLiteral("Value"));
@@ -169,40 +183,50 @@ TEST(CreateLibraryTable, CreatesSixteenFieldsOrSeventeenForAllTables)
     // A library record takes no empty text, in its part name or any other text field.
     for (const char* field : {"Part_Name", "Notes", "InfoType"}) {
         DbError err;
-        EXPECT_FALSE(f.p.state.EngineeringDb.exec(
+        EXPECT_FALSE(f.db.exec(
             QStringLiteral("INSERT INTO Diodes (%1) VALUES (?)").arg(QString::fromLatin1(field)), {QStringLiteral("")},
             &err))
             << field;
         EXPECT_EQ(err.kind, DbErrorKind::Constraint) << field;
     }
-    EXPECT_TRUE(f.p.state.EngineeringDb.exec(QStringLiteral("INSERT INTO Diodes (Part_Name, Notes) VALUES (?, ?)"),
+    EXPECT_TRUE(f.db.exec(QStringLiteral("INSERT INTO Diodes (Part_Name, Notes) VALUES (?, ?)"),
                                              {QStringLiteral("D1"), QStringLiteral(" ")}));
 }
 
 TEST(CreateLibraryTable, ExistingAndEmptyNamesAreRefused)
 {
-    Fixture f({tableOf(QStringLiteral("Resistors"), 16)});
-    ConnectDatabase(*f.s);
+    Database f({tableOf(QStringLiteral("Resistors"), 16)});
 
-    f.p.dialogs.answerMessage(Answer::Ok);
-    CreateLibraryTable(*f.s, QStringLiteral("RESISTORS"), false);
-    CreateLibraryTable(*f.s, QStringLiteral("resistors"), true);  // quiet: nothing shown
-    ASSERT_EQ(f.p.dialogs.shown().size(), 1u);
-    EXPECT_EQ(f.p.dialogs.shown()[0].text, QStringLiteral("Table already exists"));
-    EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Table Name Error"));
-    EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::Information);
+    f.dialogs.answerMessage(Answer::Ok);
+    createLibraryTable(f.db, f.dialogs, QStringLiteral("RESISTORS"), false);
+    createLibraryTable(f.db, f.dialogs, QStringLiteral("resistors"), true);  // quiet: nothing shown
+    ASSERT_EQ(f.dialogs.shown().size(), 1u);
+    EXPECT_EQ(f.dialogs.shown()[0].text, QStringLiteral("Table already exists"));
+    EXPECT_EQ(f.dialogs.shown()[0].title, QStringLiteral("Table Name Error"));
+    EXPECT_EQ(f.dialogs.shown()[0].icon, MessageIcon::Information);
 
-    f.p.dialogs.clear();
-    f.p.dialogs.answerMessage(Answer::Ok);
-    CreateLibraryTable(*f.s, QString(), false);
-    ASSERT_EQ(f.p.dialogs.shown().size(), 1u);
-    EXPECT_EQ(f.p.dialogs.shown()[0].text, QStringLiteral("Unable to create new library\n\nPlease ensure you have entered a\n"
+    f.dialogs.clear();
+    f.dialogs.answerMessage(Answer::Ok);
+    createLibraryTable(f.db, f.dialogs, QString(), false);
+    ASSERT_EQ(f.dialogs.shown().size(), 1u);
+    EXPECT_EQ(f.dialogs.shown()[0].text, QStringLiteral("Unable to create new library\n\nPlease ensure you have entered a\n"
                                                             "valid name for the new library"));
-    EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Database Modification Error"));
-    EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(f.dialogs.shown()[0].title, QStringLiteral("Database Modification Error"));
+    EXPECT_EQ(f.dialogs.shown()[0].icon, MessageIcon::Critical);
     QList<TableDef> tables;
-    ASSERT_TRUE(f.p.state.EngineeringDb.tables(&tables));
+    ASSERT_TRUE(f.db.tables(&tables));
     EXPECT_EQ(tables.size(), 3);  // with Associations and sqlite_schema
+}
+
+TEST(FindTable, FindsANameIgnoringCaseAndNothingElse)
+{
+    const QList<TableDef> tables = {tableOf(QStringLiteral("Associations"), 5), tableOf(QStringLiteral("Resistors"), 16),
+                                    tableOf(QStringLiteral("Caps"), 16)};
+    ASSERT_TRUE(findTable(tables, QStringLiteral("resistors")));
+    EXPECT_EQ(findTable(tables, QStringLiteral("resistors")), &tables[1]);
+    EXPECT_EQ(findTable(tables, QStringLiteral("CAPS")), &tables[2]);
+    EXPECT_EQ(findTable(tables, QStringLiteral("Cap")), nullptr);
+    EXPECT_EQ(findTable(tables, QString()), nullptr);
 }
 
 TEST(ConnectDatabase, AFailedReconnectKeepsTheOpenDatabase)

@@ -511,7 +511,7 @@ TEST(NewPartWindow, StartsFromTheSelectedPartTheFirstRecordOrNothing)
 {
     PartInfo f;
     f.addPart(kResistors, {{"Part_Name", "R2"}, {"Part_Number", "PN-2"}});
-    ShowAssociationsPanel(*f.s);
+    f.s->hooks.ShowAssociationsPanel();
     f.choose(f.s->AssocLibList, kResistors);
     const struct {
         const char* selected;
@@ -541,7 +541,7 @@ TEST(NewPartWindow, StartsFromTheSelectedPartTheFirstRecordOrNothing)
 TEST(NewPartWindow, AddNewHidesTheWindowAndNeverWritesTheTemplate)
 {
     PartInfo f;
-    ShowAssociationsPanel(*f.s);
+    f.s->hooks.ShowAssociationsPanel();
     f.choose(f.s->AssocLibList, kResistors);
     f.p.state.SelectedPartName = QStringLiteral("R1");
     ShowPartInfo(f.p.parts->partInfo, false);

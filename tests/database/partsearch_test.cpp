@@ -7,6 +7,8 @@
 #include "database/recordsetmodel.h"
 #include "shell/statuspanels.h"
 #include "controlvalues.h"
+#include "scripteddialogs.h"
+#include "testfolder.h"
 #include "testprogram.h"
 #include "widgetitems.h"
 
@@ -14,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -52,36 +55,41 @@ TableDef library(const QString& name, const QList<FieldDef>& extra = {})
 }
 
 // Two libraries: Capacitors (no Value field) and Resistors (with Value and a field whose name holds a space).
+void fillLibraries(const QString& path, bool withAssociations)
+{
+    EngineDb db;
+    EXPECT_TRUE(db.open(path));
+    if (!withAssociations) {
+        EXPECT_TRUE(db.dropTable(QStringLiteral("Associations")));
+    }
+    EXPECT_TRUE(db.createTable(library(QStringLiteral("Capacitors"))));
+    EXPECT_TRUE(db.createTable(library(QStringLiteral("Resistors"), {{QStringLiteral("Value"), FieldType::Text},
+                                                                     {QStringLiteral("Case Size"), FieldType::Text}})));
+    const QString caps = QStringLiteral("Capacitors"), res = QStringLiteral("Resistors");
+    addPart(db, caps, {{"Part_Name", "CAP-10U"}, {"Description", "Cap 10u"}, {"Comp", "C1206"},
+                       {"Symbol", "CAP"}, {"Cost1", 0.5}, {"StemName", "C"}});
+    addPart(db, caps, {{"Part_Name", "cap-100n"}, {"Description", "Cap 100n"}, {"Comp", "C0603"},
+                       {"Symbol", "CAP"}, {"Cost1", 0.02}, {"StemName", "C"}, {"Info", "cap.pdf"}});
+    addPart(db, caps, {{"Part_Name", "CAP-NODESC"}, {"Comp", "C0805"}, {"Symbol", "CAP"}, {"Cost1", 12}});
+    addPart(db, res, {{"Part_Name", "RES-10K"}, {"Description", "Res 10k 1%"}, {"Comp", "R0805"},
+                      {"Symbol", "RES"}, {"Cost1", 10}, {"Value", "10k"}, {"Case Size", "0805"},
+                      {"Status", 3}});
+    addPart(db, res, {{"Part_Name", "RES-4K7"}, {"Description", "Res 4k7 it's 5%"}, {"Comp", "R0603"},
+                      {"Symbol", "RES"}, {"Cost1", 2.5}, {"Value", "4k7"}, {"Case Size", "0603"},
+                      {"Status", 1}});
+    addPart(db, res, {{"Part_Name", "RES-1K"}, {"Description", "Res 1k"}, {"Comp", "R0603"},
+                      {"Symbol", "RES"}, {"Cost1", 25}, {"Case Size", "0603"}});
+    addPart(db, res, {{"Description", "no name"}, {"Comp", "R0603"}, {"Symbol", "RES"}});
+}
+
+// The window on those libraries, the database open and the lists filled.
 struct Fixture {
     explicit Fixture(bool withAssociations = true) : Fixture(QString(), withAssociations) {}
     Fixture(const QString& sharedPath, bool withAssociations)
     {
         path = sharedPath.isEmpty() ? p.dir.newDatabase() : sharedPath;
-        if (sharedPath.isEmpty()) {
-            EngineDb db;
-            EXPECT_TRUE(db.open(path));
-            if (!withAssociations)
-                EXPECT_TRUE(db.dropTable(QStringLiteral("Associations")));
-            EXPECT_TRUE(db.createTable(library(QStringLiteral("Capacitors"))));
-            EXPECT_TRUE(db.createTable(library(QStringLiteral("Resistors"), {{QStringLiteral("Value"), FieldType::Text},
-                                                                             {QStringLiteral("Case Size"), FieldType::Text}})));
-            const QString caps = QStringLiteral("Capacitors"), res = QStringLiteral("Resistors");
-            addPart(db, caps, {{"Part_Name", "CAP-10U"}, {"Description", "Cap 10u"}, {"Comp", "C1206"},
-                               {"Symbol", "CAP"}, {"Cost1", 0.5}, {"StemName", "C"}});
-            addPart(db, caps, {{"Part_Name", "cap-100n"}, {"Description", "Cap 100n"}, {"Comp", "C0603"},
-                               {"Symbol", "CAP"}, {"Cost1", 0.02}, {"StemName", "C"}, {"Info", "cap.pdf"}});
-            addPart(db, caps, {{"Part_Name", "CAP-NODESC"}, {"Comp", "C0805"}, {"Symbol", "CAP"}, {"Cost1", 12}});
-            addPart(db, res, {{"Part_Name", "RES-10K"}, {"Description", "Res 10k 1%"}, {"Comp", "R0805"},
-                              {"Symbol", "RES"}, {"Cost1", 10}, {"Value", "10k"}, {"Case Size", "0805"},
-                              {"Status", 3}});
-            addPart(db, res, {{"Part_Name", "RES-4K7"}, {"Description", "Res 4k7 it's 5%"}, {"Comp", "R0603"},
-                              {"Symbol", "RES"}, {"Cost1", 2.5}, {"Value", "4k7"}, {"Case Size", "0603"},
-                              {"Status", 1}});
-            addPart(db, res, {{"Part_Name", "RES-1K"}, {"Description", "Res 1k"}, {"Comp", "R0603"},
-                              {"Symbol", "RES"}, {"Cost1", 25}, {"Case Size", "0603"}});
-            addPart(db, res, {{"Description", "no name"}, {"Comp", "R0603"}, {"Symbol", "RES"}});
-            db.close();
-        }
+        if (sharedPath.isEmpty())
+            fillLibraries(path, withAssociations);
         p.state.DatabasePath = path;
         p.state.DatabaseReady = true;
         s = &p.window();
@@ -118,6 +126,50 @@ QStringList list(std::initializer_list<const char*> texts)
     for (const char* t : texts)
         out << QString::fromUtf8(t);
     return out;
+}
+
+// The same libraries without a window: the database open on its own connection.
+struct Core {
+    explicit Core(bool withAssociations = true)
+    {
+        path = dir.newDatabase();
+        fillLibraries(path, withAssociations);
+        EXPECT_TRUE(db.open(path));
+    }
+    Core(const QString& sharedPath) : path(sharedPath) { EXPECT_TRUE(db.open(path)); }
+    SearchResult one(const QString& table, const char* field, const char* op, const QString& value)
+    {
+        return searchLibrary(db, {table, {{QString::fromLatin1(field), QString::fromLatin1(op), value}}});
+    }
+    SearchResult all(const QList<SearchCriterion>& criteria)
+    {
+        return searchAllLibraries(db, dialogs, {{QStringLiteral("Capacitors"), QStringLiteral("Resistors")}, criteria});
+    }
+    // One field of every row found, in order; a NULL reads as empty.
+    QStringList column(const SearchResult& r, const char* field) const
+    {
+        RecordsetModel m;
+        m.show(db, r.rows);
+        QStringList out;
+        for (int i = 0; i < m.rowCount(); ++i)
+            out << m.value(i, QString::fromLatin1(field)).toString();
+        return out;
+    }
+    QStringList names(const SearchResult& r) const { return column(r, "Part_Name"); }
+
+    TestFolder dir;
+    QString path;
+    EngineDb db;
+    ScriptedDialogs dialogs;
+};
+
+// The four default criteria with the first one given.
+QList<SearchCriterion> fourWith(const char* field, const char* op, const char* value)
+{
+    return {{QString::fromLatin1(field), QString::fromLatin1(op), QString::fromLatin1(value)},
+            {QStringLiteral("Description"), QStringLiteral("includes"), QString()},
+            {QStringLiteral("Comp"), QStringLiteral("includes"), QString()},
+            {QStringLiteral("Symbol"), QStringLiteral("includes"), QString()}};
 }
 
 }  // namespace
@@ -179,7 +231,7 @@ TEST(PartSearch, OnlyChoosingAnEntryLinksALibrary)
     EXPECT_TRUE(f.p.dialogs.shown().empty());
 }
 
-TEST(PartSearch, OneCriterionByOperator)
+TEST(SearchCore, OneCriterionByOperator)
 {
     struct Case {
         const char* field;
@@ -212,25 +264,33 @@ TEST(PartSearch, OneCriterionByOperator)
         {"Part_Name", "like", "x", {}, true},
     };
     for (const Case& c : cases) {
-        Fixture f;
-        f.choose(QStringLiteral("Resistors"));
-        f.criterion(0, QString::fromLatin1(c.field), QString::fromLatin1(c.op), QString::fromUtf8(c.value));
-        if (c.error)
-            f.p.dialogs.answerMessage(Answer::Ok);
-        f.clickSearch();
+        Core f;
+        const SearchResult r = f.one(QStringLiteral("Resistors"), c.field, c.op, QString::fromUtf8(c.value));
         const std::string what = std::string(c.field) + " " + c.op + " " + c.value;
-        if (c.error) {
-            ASSERT_EQ(f.p.dialogs.shown().size(), 1u) << what;
-            EXPECT_EQ(f.p.dialogs.shown()[0].text, kSelectionError) << what;
-            EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Selection Error"));
-            EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::Information);
-            EXPECT_TRUE(f.names().isEmpty()) << what;                         // the grid was emptied first
-            EXPECT_EQ(f.status(), QStringLiteral("Found 3 matches")) << what;  // the status stays
-        } else {
-            EXPECT_TRUE(f.p.dialogs.shown().empty()) << what;
-            EXPECT_EQ(f.names(), c.found) << what;
+        EXPECT_TRUE(r.emptied) << what;  // the grid is emptied first, whatever follows
+        EXPECT_EQ(r.failed, c.error) << what;
+        if (!c.error) {
+            EXPECT_EQ(f.names(r), c.found) << what;
         }
     }
+    EXPECT_TRUE(Core().dialogs.shown().empty());
+}
+
+// The Search button: a failed search shows the Selection Error message, leaves the grid empty and the status as
+// it was.
+TEST(PartSearch, AFailedSearchEmptiesTheGridAndKeepsTheStatus)
+{
+    Fixture f;
+    f.choose(QStringLiteral("Resistors"));
+    f.criterion(0, QStringLiteral("Cost1"), QStringLiteral(">="), QStringLiteral("ten"));
+    f.p.dialogs.answerMessage(Answer::Ok);
+    f.clickSearch();
+    ASSERT_EQ(f.p.dialogs.shown().size(), 1u);
+    EXPECT_EQ(f.p.dialogs.shown()[0].text, kSelectionError);
+    EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Selection Error"));
+    EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(f.names().isEmpty());
+    EXPECT_EQ(f.status(), QStringLiteral("Found 3 matches"));
 }
 
 TEST(PartSearch, FoundTextCountsOneAndNone)
@@ -372,27 +432,50 @@ TEST(PartSearch, AllLibrariesGathersEveryLibrarysRowsInListOrderByAllFourCriteri
     EXPECT_TRUE(f.p.dialogs.shown().empty());
 }
 
-TEST(PartSearch, AllLibrariesWithOneLibraryCannotLinkButStillSearches)
+TEST(PartSearch, AllLibrariesWithOneLibraryLinksThatOne)
 {
     Fixture f;
     EngineDb& db = f.p.state.EngineeringDb;
     ASSERT_TRUE(db.dropTable(QStringLiteral("Capacitors")));
     ConnectDatabase(*f.s);
     f.s->FieldCombo[1]->setEditText(QStringLiteral("Comp"));
+    QTest::mouseClick(f.s->btnSearchAllLibraries, Qt::LeftButton);
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+    // The field lists hold the one library's fields; the remembered texts are back.
+    const QStringList fields = db.table(QStringLiteral("Resistors"))->fieldNames();
+    for (QComboBox* combo : f.s->FieldCombo)
+        EXPECT_EQ(items(combo), fields);
+    EXPECT_EQ(f.s->FieldCombo[1]->currentText(), QStringLiteral("Comp"));
+    EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_EQ(f.status(), QStringLiteral("Found 3 matches"));
+}
+
+TEST(PartSearch, AllLibrariesWithNoLibraryCannotLinkButStillSearches)
+{
+    Fixture f;
+    EngineDb& db = f.p.state.EngineeringDb;
+    ASSERT_TRUE(db.dropTable(QStringLiteral("Capacitors")));
+    ASSERT_TRUE(db.dropTable(QStringLiteral("Resistors")));
+    ASSERT_TRUE(db.createTable({QStringLiteral("Notes"), {{QStringLiteral("Text"), FieldType::Text}}}));
+    ConnectDatabase(*f.s);
+    ASSERT_EQ(f.s->PartType->count(), 0);
+    f.s->FieldCombo[1]->setEditText(QStringLiteral("Comp"));
     f.p.dialogs.answerMessage(Answer::Ok);
     QTest::mouseClick(f.s->btnSearchAllLibraries, Qt::LeftButton);
     ASSERT_EQ(f.p.dialogs.shown().size(), 1u);
     EXPECT_EQ(f.p.dialogs.shown()[0].text, QStringLiteral("Could not link to table"));
     EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Data Access Error"));
+    EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::Critical);
     EXPECT_EQ(f.s->FieldCombo[0]->count(), 0);
     EXPECT_EQ(f.s->FieldCombo[1]->currentText(), QStringLiteral("Comp"));
-    EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_TRUE(f.names().isEmpty());
+    EXPECT_EQ(f.status(), QStringLiteral("No matching records"));
 }
 
-TEST(PartSearch, TwoSeatsSearchingAllLibrariesAtOnceEachSeeTheirOwnRows)
+TEST(SearchCore, TwoSeatsSearchingAllLibrariesAtOnceEachSeeTheirOwnRows)
 {
-    Fixture a;
-    Fixture b(a.path, true);
+    Core a;
+    Core b(a.path);
     // A third seat keeps a shared table of the old name open; neither search may use or drop it.
     EngineDb other;
     ASSERT_TRUE(other.open(a.path));
@@ -401,24 +484,155 @@ TEST(PartSearch, TwoSeatsSearchingAllLibrariesAtOnceEachSeeTheirOwnRows)
                                                  {"Symbol", "x"}});
     TableHold held = other.hold(QStringLiteral("AllTables"));
 
-    a.criterion(0, QStringLiteral("Part_Name"), QStringLiteral("includes"), QStringLiteral("CAP"));
-    b.criterion(0, QStringLiteral("Part_Name"), QStringLiteral("includes"), QStringLiteral("RES"));
-    QTest::mouseClick(a.s->btnSearchAllLibraries, Qt::LeftButton);
-    QTest::mouseClick(b.s->btnSearchAllLibraries, Qt::LeftButton);
-    QTest::mouseClick(a.s->btnSearchAllLibraries, Qt::LeftButton);
-    EXPECT_TRUE(a.p.dialogs.shown().empty());
-    EXPECT_TRUE(b.p.dialogs.shown().empty());
-    EXPECT_EQ(a.names(), list({"cap-100n", "CAP-10U"}));
-    EXPECT_EQ(b.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
-    EXPECT_EQ(b.status(), QStringLiteral("Found 3 matches"));
+    const SearchResult first = a.all(fourWith("Part_Name", "includes", "CAP"));
+    EXPECT_FALSE(first.failed);
+    const SearchResult fromB = b.all(fourWith("Part_Name", "includes", "RES"));
+    const SearchResult fromA = a.all(fourWith("Part_Name", "includes", "CAP"));
+    EXPECT_TRUE(a.dialogs.shown().empty());
+    EXPECT_TRUE(b.dialogs.shown().empty());
+    EXPECT_FALSE(fromA.failed || fromB.failed);
+    EXPECT_EQ(a.names(fromA), list({"cap-100n", "CAP-10U"}));
+    EXPECT_EQ(b.names(fromB), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_EQ(foundText(fromB.count()), QStringLiteral("Found 3 matches"));
     // Each seat's AllTables holds its own rows; the shared table is untouched.
     const auto count = [](EngineDb& db) {
         auto q = db.query(QStringLiteral("SELECT count(*) FROM AllTables"));
         return q && q->next() ? q->value(0).toInt() : -1;
     };
-    EXPECT_EQ(count(a.p.state.EngineeringDb), 2);
-    EXPECT_EQ(count(b.p.state.EngineeringDb), 3);
+    EXPECT_EQ(count(a.db), 2);
+    EXPECT_EQ(count(b.db), 3);
     EXPECT_EQ(count(other), 1);
+}
+
+TEST(SearchCore, AllLibrariesCopiesTheListedFieldsLibraryByLibrary)
+{
+    Core f;
+    const SearchResult r = f.all(fourWith("Symbol", ">=", "C"));
+    ASSERT_FALSE(r.failed);
+    EXPECT_TRUE(r.emptied);
+    EXPECT_TRUE(r.allTablesUsed);
+    EXPECT_EQ(r.rows.table, QStringLiteral("AllTables"));
+    EXPECT_EQ(f.names(r), list({"cap-100n", "CAP-10U", "", "RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_EQ(f.column(r, "Comp"), list({"C0603", "C1206", "R0603", "R0805", "R0603", "R0603"}));
+    EXPECT_EQ(f.column(r, "Cost1"), list({"0.02", "0.5", "", "10", "25", "2.5"}));
+    EXPECT_EQ(f.column(r, "Value"), list({"", "", "", "10k", "", "4k7"}));
+    // StemName, Info and InfoType are not copied.
+    EXPECT_EQ(f.column(r, "StemName"), list({"", "", "", "", "", ""}));
+    EXPECT_EQ(f.column(r, "Info"), list({"", "", "", "", "", ""}));
+    EXPECT_TRUE(f.db.hasPrivateTable(QStringLiteral("AllTables")));
+
+    // No rows: nothing to show, and AllTables goes.
+    const SearchResult none = f.all(fourWith("Part_Name", "includes", "zzz"));
+    EXPECT_FALSE(none.failed);
+    EXPECT_EQ(none.count(), 0);
+    EXPECT_EQ(foundText(none.count()), QStringLiteral("No matching records"));
+    EXPECT_FALSE(f.db.hasTable(QStringLiteral("AllTables")));
+
+    // A bad operator fails before anything is copied; a library without a criterion's field fails the copy,
+    // and the rows of the libraries before it stay.
+    const SearchResult bad = f.all(fourWith("Part_Name", "<>", "x"));
+    EXPECT_TRUE(bad.failed);
+    EXPECT_FALSE(bad.allTablesUsed);
+    const SearchResult noField = f.all(fourWith("Case Size", "includes", ""));
+    EXPECT_TRUE(noField.failed);
+    EXPECT_TRUE(noField.allTablesUsed);
+    auto q = f.db.query(QStringLiteral("SELECT count(*) FROM AllTables"));
+    ASSERT_TRUE(q && q->next());
+    EXPECT_EQ(q->value(0).toInt(), 0);  // Capacitors, first, has no such field
+    EXPECT_TRUE(f.dialogs.shown().empty());
+}
+
+TEST(SearchCore, WithoutAssociationsNothingIsEmptiedAndEverySearchFails)
+{
+    Core f(false);
+    const SearchResult one = f.one(QStringLiteral("Resistors"), "Part_Name", "includes", QString());
+    EXPECT_FALSE(one.emptied);
+    EXPECT_TRUE(one.failed);
+    const SearchResult all = f.all(fourWith("Part_Name", "includes", ""));
+    EXPECT_FALSE(all.emptied);
+    EXPECT_TRUE(all.failed);
+    EXPECT_FALSE(all.allTablesUsed);
+    EXPECT_FALSE(f.db.hasTable(QStringLiteral("AllTables")));
+}
+
+TEST(SearchCore, TheResultHoldsItsLibraryOnlyWhenItHasRows)
+{
+    Core f;
+    SearchResult found = f.one(QStringLiteral("Resistors"), "Part_Name", "includes", QStringLiteral("RES"));
+    EXPECT_TRUE(found.hold.holds());
+    SearchResult none = f.one(QStringLiteral("Capacitors"), "Part_Name", "includes", QStringLiteral("zzz"));
+    EXPECT_FALSE(none.hold.holds());
+    EXPECT_FALSE(f.db.dropTable(QStringLiteral("Resistors")));
+    EXPECT_TRUE(f.db.dropTable(QStringLiteral("Capacitors")));
+    found.hold.release();
+    EXPECT_TRUE(f.db.dropTable(QStringLiteral("Resistors")));
+}
+
+TEST(SearchCore, TheLibraryToLink)
+{
+    const QStringList two = {QStringLiteral("A"), QStringLiteral("B")};
+    const QStringList one = {QStringLiteral("A")};
+    struct Case {
+        QStringList listed;
+        QString chosen;
+        bool all;
+        QString linked;
+    } cases[] = {
+        {two, QStringLiteral("A"), false, QStringLiteral("A")},
+        {two, QString(), false, QStringLiteral("B")},  // none chosen: the second
+        {two, QStringLiteral("A"), true, QStringLiteral("B")},
+        {one, QString(), true, QStringLiteral("A")},    // only one listed: that one
+        {one, QStringLiteral("A"), true, QStringLiteral("A")},
+        {{}, QString(), true, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(libraryToLink(c.listed, c.chosen, c.all), c.linked) << c.listed.join(',').toStdString() << c.all;
+}
+
+TEST(PartSearch, AReconnectKeepsTheRowsTheGridShows)
+{
+    Fixture f;
+    QTest::mouseClick(f.s->btnSearchAllLibraries, Qt::LeftButton);
+    const QStringList found = list({"cap-100n", "CAP-10U", "RES-10K", "RES-1K", "RES-4K7"});
+    ASSERT_EQ(f.names(), found);
+    // As after "Add new" library table: this seat's AllTables goes with the old connection, its rows do not.
+    ConnectDatabase(*f.s);
+    EXPECT_EQ(f.names(), found);
+    EXPECT_EQ(f.column("Value"), list({"", "", "10k", "", "4k7"}));
+    f.s->DBGrid->setCurrentIndex(f.s->DBGrid->model()->index(3, 0));
+    ReadSelectedPart(*f.s);
+    EXPECT_EQ(f.p.state.SelectedPartName, QStringLiteral("RES-1K"));
+    EXPECT_TRUE(f.p.state.EngineeringDb.hasPrivateTable(QStringLiteral("AllTables")));
+    // The next all-libraries search starts afresh.
+    f.criterion(0, QStringLiteral("Part_Name"), QStringLiteral("includes"), QStringLiteral("CAP"));
+    QTest::mouseClick(f.s->btnSearchAllLibraries, Qt::LeftButton);
+    EXPECT_EQ(f.names(), list({"cap-100n", "CAP-10U"}));
+
+    // A library's rows are read from the library itself, on the new connection as on the old.
+    f.s->Field[0]->clear();
+    f.choose(QStringLiteral("Resistors"));
+    ConnectDatabase(*f.s);
+    EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+}
+
+TEST(PartSearch, AfterALargeResultTheGridKeepsItsRowHeader)
+{
+    Fixture f;
+    EngineDb& db = f.p.state.EngineeringDb;
+    ASSERT_TRUE(db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                       "INSERT INTO Capacitors (Part_Name) SELECT printf('C%05d', i) FROM n")));
+    const int rowHeight = f.s->DBGrid->verticalHeader()->defaultSectionSize();
+    const bool hidden = f.s->DBGrid->verticalHeader()->isHidden();
+    f.choose(QStringLiteral("Capacitors"));
+    ASSERT_EQ(f.s->DBGrid->model()->rowCount(), 20004);
+    f.choose(QStringLiteral("Resistors"));
+    QHeaderView* after = f.s->DBGrid->verticalHeader();
+    EXPECT_EQ(after->defaultSectionSize(), rowHeight);
+    EXPECT_EQ(after->count(), 3);
+    EXPECT_EQ(after->isHidden(), hidden);
+    EXPECT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
+    EXPECT_EQ(f.s->DBGrid->currentIndex().row(), 0);
 }
 
 TEST(SelectedPart, ReadsTheCurrentRowAndRefusesAnEmptyGrid)
@@ -447,6 +661,31 @@ TEST(SelectedPart, ReadsTheCurrentRowAndRefusesAnEmptyGrid)
     ReadSelectedPart(*f.s);
     EXPECT_EQ(st.SelectedPartName, QStringLiteral("CAP-NODESC"));
     EXPECT_EQ(st.NewComponentRef, QStringLiteral("1"));
+}
+
+TEST(SelectedPartCore, ReadsTheRowAfreshByItsRowId)
+{
+    Core f;
+    RecordsetModel grid;
+    grid.show(f.db, f.one(QStringLiteral("Capacitors"), "Part_Name", "includes", {}).rows);
+    ASSERT_EQ(grid.rowCount(), 3);
+    const std::optional<SelectedPart> part = readGridPart(grid, 1);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->name, QStringLiteral("CAP-10U"));
+    EXPECT_EQ(part->comp, QStringLiteral("C1206"));
+    EXPECT_EQ(part->compAlternate, QString());  // NULL reads as empty
+    EXPECT_EQ(part->symbol, QStringLiteral("CAP"));
+    EXPECT_EQ(part->symbolAlternate, QString());
+    EXPECT_EQ(part->stemName, QStringLiteral("C"));
+    // Another seat changes one row and deletes another after the grid showed them.
+    EngineDb other;
+    ASSERT_TRUE(other.open(f.path));
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE Capacitors SET Comp = 'C0402' WHERE Part_Name = 'CAP-10U'")));
+    ASSERT_TRUE(other.exec(QStringLiteral("DELETE FROM Capacitors WHERE Part_Name = 'CAP-NODESC'")));
+    EXPECT_EQ(readGridPart(grid, 1)->comp, QStringLiteral("C0402"));
+    EXPECT_FALSE(readGridPart(grid, 2));
+    EXPECT_FALSE(readGridPart(grid, 3));
+    EXPECT_FALSE(readGridPart(grid, -1));
 }
 
 namespace {
@@ -492,31 +731,51 @@ TEST(SelectedPart, DoubleClickOnTheGridRunsMoreInformation)
     EXPECT_EQ(w->infPartName->text(), QStringLiteral("CAP-10U"));
 }
 
-TEST(DeletePart, DeletesExactlyTheNamedPartAfterAsking)
+TEST(DeleteCore, DeletesExactlyTheNamedPartAfterAsking)
 {
-    for (const char* name : {"O'NEIL", "R*", "R?", "R#", "RES-1K"}) {
-        Fixture f;
-        EngineDb& db = f.p.state.EngineeringDb;
+    for (const char* name : {"O'NEIL", "R*", "R?", "R#", "RES-1K", "res-1k"}) {
+        Core f;
         for (const char* other : {"O'NEIL", "R*", "R?", "R#", "R1", "RA", "R2"})
             if (QString::fromLatin1(other) != QLatin1String(name))
-                addPart(db, QStringLiteral("Resistors"), {{"Part_Name", other}, {"Description", "d"}});
-        addPart(db, QStringLiteral("Resistors"), {{"Part_Name", name}, {"Description", "target"}});
-        f.choose(QStringLiteral("Resistors"));
-        const QStringList before = f.names();
-        const int row = int(before.indexOf(QString::fromLatin1(name)));
-        f.s->DBGrid->setCurrentIndex(f.s->DBGrid->model()->index(row, 0));
-        f.p.dialogs.answerMessage(Answer::Yes);
-        QTest::mouseClick(f.s->DeletePartButton, Qt::LeftButton);
-        ASSERT_EQ(f.p.dialogs.shown().size(), 1u) << name;
-        EXPECT_EQ(f.p.dialogs.shown()[0].text, QStringLiteral("Confirm deletion of ") + QString::fromLatin1(name));
-        EXPECT_EQ(f.p.dialogs.shown()[0].title, QStringLiteral("Confirm Delete"));
-        EXPECT_EQ(f.p.dialogs.shown()[0].buttons, MessageButtons::YesNo);
-        EXPECT_EQ(f.p.dialogs.shown()[0].icon, MessageIcon::None);
+                addPart(f.db, QStringLiteral("Resistors"), {{"Part_Name", other}, {"Description", "d"}});
+        if (QString::fromLatin1(name).compare(QLatin1String("RES-1K"), Qt::CaseInsensitive) != 0)
+            addPart(f.db, QStringLiteral("Resistors"), {{"Part_Name", name}, {"Description", "target"}});
+        const auto stored = [&] { return f.names(f.one(QStringLiteral("Resistors"), "Part_Name", "includes", {})); };
+        const QStringList before = stored();
+        f.dialogs.answerMessage(Answer::Yes);
+        EXPECT_EQ(deletePart(f.db, f.dialogs, QStringLiteral("Resistors"), QString::fromLatin1(name)),
+                  PartDeletion::Deleted)
+            << name;
+        ASSERT_EQ(f.dialogs.shown().size(), 1u) << name;
+        EXPECT_EQ(f.dialogs.shown()[0].text, QStringLiteral("Confirm deletion of ") + QString::fromLatin1(name));
+        EXPECT_EQ(f.dialogs.shown()[0].title, QStringLiteral("Confirm Delete"));
+        EXPECT_EQ(f.dialogs.shown()[0].buttons, MessageButtons::YesNo);
+        EXPECT_EQ(f.dialogs.shown()[0].icon, MessageIcon::None);
         QStringList expected = before;
-        expected.removeAt(row);
-        EXPECT_EQ(f.names(), expected) << name;  // searched again: the grid shows the library without it
-        EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("Resistors"));
+        // Only the one record goes; the name is compared ignoring case, with no pattern meaning.
+        for (int i = 0; i < expected.size(); ++i)
+            if (expected[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+                expected.removeAt(i);
+                break;
+            }
+        EXPECT_EQ(stored(), expected) << name;
     }
+}
+
+TEST(DeleteCore, NoDeletesNothingAndAMissingPartOrTableFails)
+{
+    Core f;
+    f.dialogs.answerMessage(Answer::No);
+    EXPECT_EQ(deletePart(f.db, f.dialogs, QStringLiteral("Resistors"), QStringLiteral("RES-1K")), PartDeletion::Declined);
+    // Asked, then refused: the name is not in that library.
+    f.dialogs.answerMessage(Answer::Yes);
+    EXPECT_EQ(deletePart(f.db, f.dialogs, QStringLiteral("Capacitors"), QStringLiteral("RES-1K")), PartDeletion::Failed);
+    EXPECT_EQ(f.dialogs.shown().size(), 2u);
+    // No such table: nothing is asked.
+    EXPECT_EQ(deletePart(f.db, f.dialogs, QStringLiteral("Nowhere"), QStringLiteral("RES-1K")), PartDeletion::Failed);
+    EXPECT_EQ(f.dialogs.shown().size(), 2u);
+    EXPECT_EQ(f.names(f.one(QStringLiteral("Resistors"), "Part_Name", "includes", {})),
+              list({"RES-10K", "RES-1K", "RES-4K7"}));
 }
 
 TEST(DeletePart, NoKeepsEverythingAndAMissingOrDuplicatedPartIsHandled)
@@ -551,20 +810,17 @@ TEST(DeletePart, NoKeepsEverythingAndAMissingOrDuplicatedPartIsHandled)
     EXPECT_EQ(f.p.state.LibraryTableName, QStringLiteral("Capacitors"));
 }
 
-TEST(DeletePart, AnAttributeNamedRowIdDoesNotChangeWhichRecordGoes)
+TEST(DeleteCore, AnAttributeNamedRowIdDoesNotChangeWhichRecordGoes)
 {
-    Fixture f;
-    EngineDb& db = f.p.state.EngineeringDb;
+    Core f;
+    EngineDb& db = f.db;
     const QString res = QStringLiteral("Resistors");
     // Every record holds the same value in a user field named like the engine's row id.
     ASSERT_TRUE(db.addField(res, {QStringLiteral("RowID"), FieldType::Text}));
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Resistors SET \"RowID\" = '7'")));
-    f.choose(res);
-    ASSERT_EQ(f.names(), list({"RES-10K", "RES-1K", "RES-4K7"}));
-    f.p.dialogs.answerMessage(Answer::Yes);
-    QTest::mouseClick(f.s->DeletePartButton, Qt::LeftButton);
-    EXPECT_EQ(f.p.dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Confirm deletion of RES-10K")});
-    EXPECT_EQ(f.names(), list({"RES-1K", "RES-4K7"}));
+    f.dialogs.answerMessage(Answer::Yes);
+    EXPECT_EQ(deletePart(db, f.dialogs, res, QStringLiteral("RES-10K")), PartDeletion::Deleted);
+    EXPECT_EQ(f.names(f.one(res, "Part_Name", "includes", {})), list({"RES-1K", "RES-4K7"}));
     auto q = db.query(QStringLiteral("SELECT count(*) FROM Resistors"));
     ASSERT_TRUE(q && q->next());
     EXPECT_EQ(q->value(0).toInt(), 3) << "only the one record is deleted";

@@ -96,6 +96,10 @@ TEST(LibraryLineKinds, HeadersClosingLinesAndReservedKeywords)
         {"*SYMBOL x", false, false, true},
         {"*REM note", false, false, true},
         {"*Pnm 1", false, false, true},
+        // NPV (pin names not visible) is a flag keyword that stands alone, like NGS.
+        {"*NPV", false, false, true},
+        {"*npv", false, false, true},
+        {"*NGS", false, false, true},
         {"*VAL 10k", false, false, false},
         {"*ST", false, false, false},
         {"@STM(1)", false, false, false},
@@ -179,6 +183,15 @@ TEST(LibraryCuts, ComponentSymbolStemAndAttributeLines)
         {Bracket, "%Tolerance(5%)", true, "Tolerance", "5%"},
         {Bracket, "~Power ,(0.25W) ", true, "Power", "0.25W)"},
         {Bracket, "$Pins()", true, "Pins", ""},
+        // A "!" right after the kind character marks a read-only attribute; it is no part of the name.
+        {Bracket, "$!Tolerance (5%)", true, "Tolerance", "5%"},
+        {Bracket, "@!Tol(1%)", true, "Tol", "1%"},
+        {Bracket, "~!Power ,(0.25W)", true, "Power", "0.25W"},
+        {Bracket, "%!!Pins(2)", true, "!Pins", "2"},
+        {Bracket, "@Tol!(1%)", true, "Tol!", "1%"},
+        {Bracket, "@!(1%)", true, "", "1%"},
+        {Bracket, "@!Tol", false, "", ""},
+        {Keyword, "*!Tol 5", true, "!Tol", "5"},
         {Bracket, "@Tolerance 5%", false, "", ""},
         {Bracket, "@Tolerance(", false, "", ""},
     };
@@ -192,8 +205,8 @@ TEST(LibraryCuts, ComponentSymbolStemAndAttributeLines)
         switch (c.kind) {
         case NameAlt: ok = cut.nameAndAlternate(line, first, second); break;
         case Stem: ok = cut.stem(line, first); break;
-        case Quoted: ok = cut.quotedAttribute(line, first, second); break;
-        case Keyword: ok = cut.keywordAttribute(line, first, second); break;
+        case Quoted: ok = cut.quotedAttribute(line, first, &second); break;
+        case Keyword: ok = cut.keywordAttribute(line, first, &second); break;
         case Bracket: ok = cut.bracketAttribute(line, first, &second); break;
         }
         EXPECT_EQ(ok, c.ok) << c.line;
@@ -247,6 +260,11 @@ TEST(ReadingPass, Definitions)
          {".R1", "RES", "*SYM X", "*EXT 1", "*int 2", "*EQU 3", "*DFN 4", "*MXP 5", "*NGS 6", "*PNM 7", "*REM 8",
           "*VAL 10k", ".END"},
          PassEnd::EndOfFile, {"R1|||RES|||||VAL=10k"}},
+        {"flag keywords that stand alone give nothing",
+         {".R1", "RES", "*NPV", "*NGS", "*VAL 10k", ".END"}, PassEnd::EndOfFile, {"R1|||RES|||||VAL=10k"}},
+        {"read-only marks are left out of the names of every bracket kind",
+         {".R1", "RES", "$!Tolerance (5%)", "@!A(1)", "~!B(2)", "%!C(3)", "@D!(4)", ".END"}, PassEnd::EndOfFile,
+         {"R1|||RES|||||Tolerance=5%;A=1;B=2;C=3;D!=4"}},
         {"a quoted name with a space", {".R1", "RES", "*\"Max Voltage\" 50V", ".END"}, PassEnd::EndOfFile,
          {"R1|||RES|||||Max_Voltage=50V"}},
         {"the same line twice in a row: the second is skipped",
@@ -394,7 +412,7 @@ TEST(AttributeScan, NamesInTheOrderFirstMet)
         "*VAL 10k",          "@Tol(5%)",          "~TOL(1%)",  "*\"Rated V.max\" 6V3", "*\"V.max\" 6",
         "*STM R",            "*SYM X",            "*rem y",    "%Power(0.25W)",        "$Pins(2)",
         "*Tolerance 5",      ".R1 ;@Tol(x)",      "plain",     "",                     "*val 22k",
-        ".END",
+        "*NPV",              "$!Tol(2%)",         "@!Rating(1W)", "~Rating!(2W)",      ".END",
     };
     QBuffer buffer;
     buffer.setData(crlf(lines));
@@ -403,8 +421,9 @@ TEST(AttributeScan, NamesInTheOrderFirstMet)
     ScriptedDialogs dialogs;
     const AttributeScan scan = scanAttributes(reader, dialogs);
     EXPECT_EQ(scan.result, AttributeScan::Result::Done);
-    EXPECT_EQ(scan.lineCount, 16);
-    EXPECT_EQ(scan.names, (QStringList{"VAL", "Tol", "Rated_V_max", "V.max", "Power", "Pins", "Tolerance"}));
+    EXPECT_EQ(scan.lineCount, 20);
+    EXPECT_EQ(scan.names,
+              (QStringList{"VAL", "Tol", "Rated_V_max", "V.max", "Power", "Pins", "Tolerance", "Rating", "Rating!"}));
     EXPECT_EQ(scan.lastLine, QStringLiteral(".END"));
 }
 
@@ -418,6 +437,8 @@ TEST(AttributeScan, RefusalsAndFailures)
         {"@Description(x)", AttributeScan::Result::Refused, "Description"},
         {"$status(1)", AttributeScan::Result::Refused, "status"},
         {"~Part_Name (x)", AttributeScan::Result::Refused, "Part_Name"},
+        {"$!Status(1)", AttributeScan::Result::Refused, "Status"},
+        {"*NPV", AttributeScan::Result::Done, ""},
         // Quoted and "*" names are not compared with the standard fields.
         {"*Notes x", AttributeScan::Result::Done, ""},
         {"*\"Comp\" x", AttributeScan::Result::Done, ""},
@@ -436,9 +457,35 @@ TEST(AttributeScan, RefusalsAndFailures)
         const AttributeScan scan = scanAttributes(reader, dialogs);
         EXPECT_EQ(scan.result, c.result) << c.line;
         EXPECT_EQ(scan.refusedName, QLatin1String(c.refused)) << c.line;
-        if (c.result != AttributeScan::Result::Done)
+        if (c.result != AttributeScan::Result::Done) {
             EXPECT_EQ(scan.lastLine, QString::fromLatin1(c.line)) << c.line;
+        }
     }
+}
+
+TEST(AttributeScan, StopsAtTheFirstNameBeyondItsLimit)
+{
+    // Names met again, in any case, do not count; the scan reads no further than the name that is one too many.
+    const QStringList lines{".R1", "RES", "*A 1", "@b(2)", "*a 3", "~C(4)", "$!B(5)", "%D(6)", "*E 7", ".END"};
+    QBuffer buffer;
+    buffer.setData(crlf(lines));
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    LibraryLines reader(&buffer);
+    ScriptedDialogs dialogs;
+    const AttributeScan scan = scanAttributes(reader, dialogs, 3);
+    EXPECT_EQ(scan.result, AttributeScan::Result::TooManyNames);
+    EXPECT_EQ(scan.names, (QStringList{"A", "b", "C"}));
+    EXPECT_EQ(scan.lastLine, QStringLiteral("%D(6)"));
+    EXPECT_EQ(scan.lineCount, 8);
+
+    // Exactly as many names as the limit: the whole file is read.
+    QBuffer again;
+    again.setData(crlf(lines.mid(0, 7)));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    LibraryLines all(&again);
+    const AttributeScan full = scanAttributes(all, dialogs, 3);
+    EXPECT_EQ(full.result, AttributeScan::Result::Done);
+    EXPECT_EQ(full.lineCount, 7);
 }
 
 TEST(LibraryLines, LineEndsAcrossTheReadBuffer)

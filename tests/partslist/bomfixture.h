@@ -4,7 +4,7 @@
 // them, a design answered in-process, scripted dialogs, recorded progress and launches.
 
 #include "cadstar/automation.h"
-#include "cadstar/designmodel.h"
+#include "standin-model/inprocesscadstar.h"
 #include "cadstar/workingtables.h"
 #include "fakes.h"
 #include "partslist/createbom.h"

@@ -1,8 +1,8 @@
 // The Parts List panel in the main window: its controls, and one test per control for the wiring of its handler
 // (the cores are tested on their own in outputlist_test and settingsfile_test).
 
-#include "cadstar/connection.h"
-#include "cadstar/designmodel.h"
+#include "cadstar/cadstarstate.h"
+#include "standin-model/inprocesscadstar.h"
 #include "cadstar/workingtables.h"
 #include "database/librarytables.h"
 #include "partslist/partslistpanel.h"
@@ -386,7 +386,7 @@ TEST_F(PartsListWindow, CreatePartsListWritesTheFileOfTheControlsAndShowsIt)
     s.PartType->addItem(QStringLiteral("Passives"));
     auto model = std::make_shared<cadstar::DesignModel>();
     model->name = QStringLiteral("/boards/amp.pcb");
-    cadstarState(s).CadstarDesign = *cadstar::inProcessCadstar(model).GetCurrentDesign();
+    p.parts->cadstar.CadstarDesign = *cadstar::inProcessCadstar(model).GetCurrentDesign();
 
     fillGrid({{"Part", "8", "Part_Name", "Part_Name"}, {"Refs", "6", "Component_Name", "Component_Name"},
               {"Each", "7", "Unit_Cost", "Unit_Cost"}});

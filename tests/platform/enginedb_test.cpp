@@ -899,7 +899,8 @@ TEST(EngineDbOpen, CreatedFileHasTheHeaderAndOpensWithRollbackJournal)
     q.reset();
     // The file opened is the one named, not one with the name's escapes decoded.
     ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (x)"), {}, &e));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"odd ?#%41 name.mdb"});
+    // Beside it stands its hold file, named after it as well.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{"odd ?#%41 name.mdb", "odd ?#%41 name.mdb.holds"}));
 }
 
 TEST(EngineDbOpen, OpeningAnotherFileReplacesTheConnection)
@@ -1159,6 +1160,7 @@ TEST_F(EngineDbTest, TableHeldByAnotherSeatCannotBeDropped)
 TEST_F(EngineDbTest, HoldsWorkInProcessWhenTheHoldFileCannotBeMade)
 {
     db.close();
+    ASSERT_TRUE(QFile::remove(path + QStringLiteral(".holds")));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("engine.mdb.holds")));
     DbError e;
     ASSERT_TRUE(db.open(path, &e));

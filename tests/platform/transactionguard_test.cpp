@@ -72,5 +72,62 @@ TEST_F(TransactionGuardTest, CommitAndContinueKeepsWhatWasWrittenWhenALaterStepI
     EXPECT_EQ(rows(), 1);
 }
 
+TEST_F(TransactionGuardTest, ALongWriteHoldsItsChangesBackUntilTheyPassTheBound)
+{
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE rows (v TEXT)")));
+    // Another connection reads meanwhile, never waiting.
+    EngineDb reader;
+    ASSERT_TRUE(reader.open(path));
+    reader.setLockWaitMs(0);
+    const auto readerCount = [&] {
+        DbError e;
+        auto q = reader.query(QStringLiteral("SELECT COUNT(*) FROM rows"), {}, &e);
+        EXPECT_TRUE(q && q->next()) << e.text.toStdString();
+        return q && q->isValid() ? q->value(0).toInt() : -1;
+    };
+    constexpr int kRows = 6000;  // about 6 MB
+    const struct {
+        qint64 bound;
+        bool committedOnTheWay;
+    } cases[] = {{EngineDb::kMemoryBoundBytes, false}, {qint64(1) << 20, true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM rows")));
+        db.setMemoryBoundBytes(c.bound);
+        TransactionGuard g(db);
+        for (int i = 0; i < kRows; ++i) {
+            ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO rows VALUES (?)"), {QString(1000, QLatin1Char('x'))}));
+            ASSERT_TRUE(g.keepWithinMemoryBound());
+            if (i % 1000 == 999) {
+                EXPECT_GE(readerCount(), 0) << c.bound;
+            }
+        }
+        const int seen = readerCount();
+        if (c.committedOnTheWay) {
+            EXPECT_GT(seen, 0);
+            EXPECT_LT(seen, kRows);
+        } else {
+            EXPECT_EQ(seen, 0);
+        }
+        ASSERT_TRUE(g.commit());
+        EXPECT_EQ(readerCount(), kRows);
+    }
+}
+
+TEST_F(TransactionGuardTest, AnInnerGuardNeverCommitsTheOuterWorkForTheBound)
+{
+    db.setMemoryBoundBytes(0);
+    TransactionGuard outer(db, TransactionGuard::OnExit::Rollback);
+    {
+        TransactionGuard inner(db);
+        for (int i = 0; i < 100; ++i) {
+            db.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {i});
+            ASSERT_TRUE(inner.keepWithinMemoryBound());
+        }
+    }
+    outer.rollback();
+    EXPECT_EQ(rows(), 0);
+    EXPECT_FALSE(outer.keepWithinMemoryBound());
+}
+
 }  // namespace
 }  // namespace hexlet

@@ -2,6 +2,7 @@
 // The whole program on a temporary program folder, with scripted dialogs and recorded launches.
 
 #include "app/program.h"
+#include "cadstar/cadstarstate.h"
 #include "shell/controlfile.h"
 #include "testservices.h"
 
@@ -23,6 +24,12 @@ struct TestProgram : TestServices {
         }
         return *selector;
     }
+    // The Cadstar state the wiring handed to the window's Cadstar operations.
+    CadstarState& cadstar()
+    {
+        window();
+        return parts->cadstar;
+    }
     // Builds the main window and runs its Load handler.
     Selector& start()
     {
@@ -39,7 +46,7 @@ struct TestProgram : TestServices {
     }
 
     std::unique_ptr<Selector> selector;
-    // What the wiring made: the library maintenance and the Part Information window.
+    // What the wiring made: the library maintenance, the Part Information window and the Cadstar state.
     std::optional<ProgramParts> parts;
 };
 

@@ -1,9 +1,9 @@
 // cadstar-standin DESIGN.json: the running Cadstar of this machine. Holds the design of DESIGN.json in memory and
 // serves Cadstar's automation members on the local socket "Cadstar.Application" (or the name in
 // HEXLET_CADSTAR_SOCKET). Prints each command, window activation and key stroke it receives on its own line.
-#include "cadstar/designmodel.h"
 #include "cadstar/socketclient.h"
-#include "cadstar/standinserver.h"
+#include "standin-model/designmodel.h"
+#include "standin-model/standinserver.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,54 +1,72 @@
-// hexlet-demodb FILE LIBRARY: creates a new Engineering database named FILE and imports the parts-library file
-// LIBRARY into it with "Import new", as a user would on the Import/Export panel. The demo folder starts on it.
-#include "app/headless.h"
-#include "app/program.h"
+// hexlet-demodb FILE LIBRARY [TABLE]: creates a new Engineering database named FILE and imports the parts-library
+// file LIBRARY into it with "Import new", into the table TABLE or, without one, the table named after the
+// library file. The demo folder starts on it.
+#include "libimport/importnew.h"
 #include "platform/dialogs.h"
+#include "platform/enginedb.h"
 #include "platform/newdatabase.h"
-#include "platform/programfolder.h"
-#include "libimport/libraryimport.h"
+#include "platform/progresssink.h"
+#include "shell/texthelpers.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QStringList>
 #include <cstdio>
 
 namespace {
 
-// Prints what the import says; answers every question with its first button. An error ends the tool.
+// Prints what the import says; answers OK to every message and cancels every input box. A message with the
+// critical icon means the import failed.
 class PrintedDialogs final : public hexlet::Dialogs {
 public:
     bool failed = false;
+    int inputs = 0;
     hexlet::Answer message(const QString& text, const QString& title, hexlet::MessageIcon icon,
                            hexlet::MessageButtons buttons) override
     {
         std::fprintf(stderr, "hexlet-demodb: %s: %s\n", qPrintable(title), qPrintable(QString(text).replace('\n', ' ')));
         if (icon == hexlet::MessageIcon::Critical)
             failed = true;
-        switch (buttons) {
-        case hexlet::MessageButtons::Ok: return hexlet::Answer::Ok;
-        case hexlet::MessageButtons::OkCancel: return hexlet::Answer::Ok;
-        default: return hexlet::Answer::Yes;
-        }
+        return buttons == hexlet::MessageButtons::YesNo || buttons == hexlet::MessageButtons::YesNoCancel
+                   ? hexlet::Answer::Yes
+                   : hexlet::Answer::Ok;
     }
-    std::optional<QString> input(const QString&, const QString&, const QString& defaultText) override
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
     {
-        return defaultText;
+        ++inputs;
+        return std::nullopt;
     }
     std::optional<QString> openFile(const hexlet::FileDialogRequest&) override { return std::nullopt; }
     std::optional<QString> saveFile(const hexlet::FileDialogRequest&) override { return std::nullopt; }
 };
 
+// Whether the import's table-name prompt would ask for another name than `name`.
+bool promptRefuses(QString name)
+{
+    PrintedDialogs quiet;
+    hexlet::ValidateTableName(name, true, quiet);
+    return quiet.inputs > 0;
+}
+
+// Removes the database and whatever the engine made beside it.
+void removeDatabase(const QString& path)
+{
+    for (const char* suffix : {"", "-journal", ".holds"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3 || args.at(1).isEmpty() || args.at(2).isEmpty()) {
-        std::fputs("Usage: hexlet-demodb FILE LIBRARY\n"
-                   "Creates FILE as a new Engineering database holding the parts of the library file LIBRARY.\n",
+    if (args.size() < 3 || args.size() > 4 || args.at(1).isEmpty() || args.at(2).isEmpty()
+        || (args.size() == 4 && args.at(3).isEmpty())) {
+        std::fputs("Usage: hexlet-demodb FILE LIBRARY [TABLE]\n"
+                   "Creates FILE as a new Engineering database holding the parts of the library file LIBRARY in the\n"
+                   "table TABLE (by default the library file's name up to its first \".\").\n",
                    stderr);
         return 2;
     }
@@ -62,28 +80,38 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "hexlet-demodb: no library file %s\n", qPrintable(args.at(2)));
         return 1;
     }
+    // The table's name, checked before anything is made: the import would ask for another one.
+    QString table = args.size() == 4 ? args.at(3) : library.fileName().section(QLatin1Char('.'), 0, 0);
+    if (args.size() == 3 && !library.fileName().contains(QLatin1Char('.'))) {
+        std::fprintf(stderr, "hexlet-demodb: no table can be named after %s, which has no \".\"; give the table's "
+                             "name as a third argument\n",
+                     qPrintable(library.fileName()));
+        return 1;
+    }
+    if (table.isEmpty() || promptRefuses(table)) {
+        std::fprintf(stderr, "hexlet-demodb: \"%s\" cannot name a table: use only letters, digits and \"_\"%s\n",
+                     qPrintable(table), args.size() == 3 ? "; give the table's name as a third argument" : "");
+        return 1;
+    }
+
     QString why;
     if (!hexlet::createEngineeringDatabase(path, &why)) {
         std::fprintf(stderr, "hexlet-demodb: cannot create %s: %s\n", qPrintable(path), qPrintable(why));
         return 1;
     }
-
-    QTemporaryDir programFolder;
-    hexlet::AppState state;
+    hexlet::ImportRequest request;
+    request.file = {library.absolutePath() + QLatin1Char('/'), library.fileName()};
+    request.databasePath = path;
+    request.tableName = table;
     PrintedDialogs dialogs;
-    hexlet::NoLauncher launcher;
-    hexlet::NoOtherInstance instance;
-    const hexlet::ProgramFolder folder(programFolder.path());
-    hexlet::Selector s(state, {dialogs, launcher, instance, folder});
-    hexlet::wireSelector(s);
-    state.DatabasePath = path;
-    state.DatabaseReady = state.EngineeringDb.open(path);
-    state.LibraryDir = library.absolutePath() + QLatin1Char('/');
-    state.LibraryFileTitle = library.fileName();
-    hexlet::ImportNewLibrary(s);
-    state.EngineeringDb.close();
-    if (dialogs.failed || !state.DatabaseReady) {
-        QFile::remove(path);
+    hexlet::NullProgress progress;
+    bool failed = true;
+    {
+        hexlet::EngineDb db;
+        failed = hexlet::importNewLibrary(request, db, dialogs, progress).failed || dialogs.failed;
+    }
+    if (failed) {
+        removeDatabase(path);
         std::fprintf(stderr, "hexlet-demodb: the import failed; %s was not made\n", qPrintable(path));
         return 1;
     }

@@ -1,7 +1,9 @@
-#include "cadstar/standinserver.h"
+#include "standin-model/standinserver.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <sys/socket.h>
 
 namespace hexlet::cadstar {
 
@@ -70,8 +72,22 @@ void StandinServer::serve(QLocalSocket* socket)
         }
         appendFrame(out, *reply);
     }
-    if (!out.isEmpty()) {
-        socket->write(out);
+    if (!out.isEmpty())
+        reply(socket, out);
+}
+
+void StandinServer::reply(QLocalSocket* socket, const QByteArray& out)
+{
+    // Straight onto the socket when nothing waits ahead of it: going through the socket's buffer costs two wake-ups
+    // of the event dispatcher for every reply. What the socket does not take at once is left to the buffer.
+    qsizetype sent = 0;
+    if (socket->bytesToWrite() == 0) {
+        const ssize_t n = ::send(int(socket->socketDescriptor()), out.constData(), size_t(out.size()),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        sent = n > 0 ? qsizetype(n) : 0;
+    }
+    if (sent < out.size()) {
+        socket->write(out.constData() + sent, out.size() - sent);
         socket->flush();
     }
 }

@@ -1,9 +1,8 @@
 #pragma once
-// A design held in memory as the running Cadstar holds it, answering the automation members (automation.h). The
-// stand-in Cadstar (tools/cadstar-standin) serves one over its socket; tests use one in-process. The design file
-// format is described in tools/cadstar-standin/README.md.
+// A design held in memory as the running Cadstar holds it, answering the automation members (the requests of
+// cadstar/protocol.h). The stand-in Cadstar (tools/cadstar-standin) serves one over its socket; tests and the
+// benchmark use one in-process. The design file format is described in tools/cadstar-standin/README.md.
 
-#include "cadstar/automation.h"
 #include "cadstar/protocol.h"
 
 #include <QHash>
@@ -105,8 +104,5 @@ private:
     mutable QHash<QString, std::vector<quint32>> allByName_;  // folded reference -> every serial of it
     mutable quint32 indexed_ = 0;
 };
-
-// An application object answered in-process by `model`.
-Application inProcessCadstar(std::shared_ptr<DesignModel> model);
 
 }  // namespace hexlet::cadstar

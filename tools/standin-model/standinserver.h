@@ -2,7 +2,7 @@
 // Serves a design held in memory over a local socket, as the running Cadstar serves its automation members. The
 // stand-in Cadstar program runs one; several programs may be attached at once.
 
-#include "cadstar/designmodel.h"
+#include "standin-model/designmodel.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -30,6 +30,7 @@ signals:
 
 private:
     void serve(QLocalSocket* socket);
+    void reply(QLocalSocket* socket, const QByteArray& out);
     void stop();
 
     DesignModel& model_;

@@ -1,4 +1,4 @@
-#include "cadstar/designmodel.h"
+#include "standin-model/designmodel.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,8 +101,12 @@ private:
     bool failed_ = false;
 };
 
-QJsonObject partJson(const DesignPart& p)
+// A part as the reader takes it back: an object, or its name alone when that is empty (a part given as "", which
+// the object form refuses).
+QJsonValue partJson(const DesignPart& p)
 {
+    if (p.name.isEmpty() && p.number.isEmpty() && p.description.isEmpty())
+        return QString();
     QJsonObject o{{QStringLiteral("name"), p.name}};
     if (!p.number.isEmpty())
         o.insert(QStringLiteral("number"), p.number);
@@ -634,24 +638,6 @@ Reply DesignModel::answerAttributes(const Request& r, DesignComponent& c, quint3
     default:
         return Reply::failure();
     }
-}
-
-namespace {
-
-class InProcessChannel final : public Channel {
-public:
-    explicit InProcessChannel(std::shared_ptr<DesignModel> model) : model_(std::move(model)) {}
-    std::optional<Reply> call(const Request& request) override { return model_->dispatch(request); }
-
-private:
-    std::shared_ptr<DesignModel> model_;
-};
-
-}  // namespace
-
-Application inProcessCadstar(std::shared_ptr<DesignModel> model)
-{
-    return applicationOn(std::make_shared<InProcessChannel>(std::move(model)));
 }
 
 }  // namespace hexlet::cadstar

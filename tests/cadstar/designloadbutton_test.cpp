@@ -1,0 +1,239 @@
+// The "Load Design data" button in the main window: the load fills the panel's lists, "Stop" during the load,
+// the panel switch and the window's close while it runs, the inconsistent-settings question and the library
+// update after the cross-check asked to stop.
+
+#include "cadstartesting.h"
+#include "cadstar/connection.h"
+#include "database/librarytables.h"
+#include "partslist/partslistpanel.h"
+#include "shell/statuspanels.h"
+#include "testprogram.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace hexlet;
+using namespace hexlet::test;
+
+namespace {
+
+using Attrs = QList<QPair<QString, QString>>;
+
+const QString kInconsistent =
+    QStringLiteral("Your Preferences are set to disable cross-checking and  attribute update.\n"
+                   "\n"
+                   "As this design contains Variants these settings may cause some parts to \n"
+                   "be listed twice in the Parts List\n"
+                   "Do you want to enable these options and reload design data now?");
+
+QJsonObject designOf(const QJsonArray& components)
+{
+    QJsonObject d = testDesign();
+    d.insert(QStringLiteral("components"), components);
+    d.insert(QStringLiteral("selection"), QJsonArray());
+    d.insert(QStringLiteral("name"), QStringLiteral("board.pcb"));
+    return d;
+}
+
+QJsonArray fourResistors()
+{
+    QJsonArray out;
+    for (int i = 1; i <= 4; ++i)
+        out.append(component(QStringLiteral("R%1").arg(i), "RES", 0, 0,
+                             Attrs{{QStringLiteral("stv_V%1").arg(i), "Fit"}, {"Tolerance", "1%"}}));
+    return out;
+}
+
+QStringList entries(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+QStringList entries(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+class LoadButton : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        p.state.DatabasePath = p.dir.newDatabase();
+        {
+            EngineDb db;
+            EXPECT_TRUE(db.open(p.state.DatabasePath));
+            EXPECT_TRUE(db.createTable({QStringLiteral("Caps"), standardLibraryFields()}));
+        }
+        p.state.DatabaseReady = true;
+        ConnectDatabase(s);
+        s.show();
+        s.selectTab(Selector::TabPartsList);
+        panel = s.findChild<PartsListPanel*>();
+        ASSERT_NE(panel, nullptr);
+        Selector::setCheckValue(s.chkCrossCheckParts, 0);
+        Selector::setCheckValue(s.chkUpdateAttributes, 0);
+    }
+    void use(TestCadstar& cad)
+    {
+        ASSERT_TRUE(cad.running());
+        p.cadstar().Attach = cad.attacher();
+    }
+    // Runs `action` at the load's pause once Cadstar was asked for the `n`-th component.
+    void atComponent(TestCadstar& cad, int n, std::function<void()> action)
+    {
+        auto count = std::make_shared<int>(0);
+        cad.model()->onRequest = [count, n, action](const cadstar::Request& r) {
+            if (r.member == cadstar::Member::ListNext && ++*count == n)
+                QTimer::singleShot(0, action);
+        };
+    }
+    QVariant designData(const QString& sql)
+    {
+        auto q = p.state.EngineeringDb.query(sql);
+        return q && q->next() ? q->value(0) : QVariant();
+    }
+
+    TestProgram p;
+    Selector& s = p.window();
+    PartsListPanel* panel = nullptr;
+};
+
+TEST_F(LoadButton, AClickLoadsTheDesignAndFillsTheLists)
+{
+    TestCadstar cad(Via::InProcess, designOf(fourResistors()));
+    use(cad);
+    p.dialogs.answerMessage(Answer::No);  // the inconsistent-settings question: variants, both boxes clear
+    QTest::mouseClick(panel->btnLoadDesignData, Qt::LeftButton);
+    ASSERT_EQ(p.dialogs.shown().size(), 1u);
+    EXPECT_EQ(p.dialogs.shown()[0].text, kInconsistent);
+    EXPECT_EQ(p.dialogs.shown()[0].title, QStringLiteral("Caution: Inconsistent Settings Detected"));
+    EXPECT_EQ(p.dialogs.shown()[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(entries(panel->AttribList).mid(8), QStringList{"Tolerance"});
+    EXPECT_EQ(entries(s.VariantList), (QStringList{"V1", "V2", "V3", "V4"}));
+    EXPECT_EQ(s.VariantList->currentText(), QStringLiteral("V4"));
+    EXPECT_EQ(designData(QStringLiteral("SELECT COUNT(*) FROM DesignData")).toInt(), 4);
+    EXPECT_EQ(panel->btnLoadDesignData->text(), QStringLiteral("Load Design data"));
+    EXPECT_TRUE(panel->bntCreateBOM->isEnabled());
+    EXPECT_TRUE(s.fraOutput->isEnabled());
+    EXPECT_EQ(panel->txtBOMFileName->text(), p.cadstar().DesignPath.chopped(3) + QStringLiteral("bom"));  // Column
+    EXPECT_EQ(s.SB2->panelText(1), QStringLiteral("Ready"));
+    EXPECT_FALSE(s.PB2->isVisible());
+}
+
+TEST_F(LoadButton, YesToTheInconsistentSettingsQuestionTicksBothBoxesAndLoadsAgain)
+{
+    TestCadstar cad(Via::InProcess, designOf(fourResistors()));
+    use(cad);
+    p.dialogs.answerMessage(Answer::Yes);
+    // The second load cross-checks: RES is in no library, and No goes on for each component.
+    for (int i = 0; i < 4; ++i)
+        p.dialogs.answerMessage(Answer::No);
+    QTest::mouseClick(panel->btnLoadDesignData, Qt::LeftButton);
+    EXPECT_EQ(p.dialogs.shown().size(), 5u);
+    EXPECT_EQ(Selector::checkValue(s.chkCrossCheckParts), 1);
+    EXPECT_EQ(Selector::checkValue(s.chkUpdateAttributes), 1);
+    EXPECT_EQ(p.state.CrossCheckParts, 1);
+    EXPECT_EQ(p.dialogs.shown()[1].title, QStringLiteral("Part not found in database"));
+    EXPECT_TRUE(p.dialogs.allAnswersUsed());
+}
+
+TEST_F(LoadButton, StopDuringTheLoadCancelsIt)
+{
+    TestCadstar cad(Via::InProcess, designOf(fourResistors()));
+    use(cad);
+    atComponent(cad, 3, [this] {
+        EXPECT_EQ(panel->btnLoadDesignData->text(), QStringLiteral("Stop"));
+        QTest::mouseClick(panel->btnLoadDesignData, Qt::LeftButton);
+        EXPECT_EQ(s.SB2->panelText(1), QStringLiteral("Stopped"));
+    });
+    p.dialogs.answerMessage(Answer::Ok);  // "Loading of design data cancelled"
+    p.dialogs.answerMessage(Answer::No);  // the inconsistent-settings question still comes
+    QTest::mouseClick(panel->btnLoadDesignData, Qt::LeftButton);
+    ASSERT_EQ(p.dialogs.shown().size(), 2u);
+    EXPECT_EQ(p.dialogs.shown()[0].title, QStringLiteral("User Operation"));
+    EXPECT_EQ(designData(QStringLiteral("SELECT COUNT(*) FROM DesignData")).toInt(), 2);
+    EXPECT_FALSE(panel->bntCreateBOM->isEnabled());
+    EXPECT_EQ(panel->btnLoadDesignData->text(), QStringLiteral("Load Design data"));
+}
+
+TEST_F(LoadButton, ASwitchToThePartsListDuringTheLoadKeepsItsListsAndWithAutoLoadStopsIt)
+{
+    Selector::setCheckValue(s.chkAutoLoadDesign, 1);
+    TestCadstar cad(Via::InProcess, designOf(fourResistors()));
+    use(cad);
+    QStringList variantsAtSwitch;
+    atComponent(cad, 3, [&] {
+        s.selectTab(Selector::TabPartsList);
+        variantsAtSwitch = entries(s.VariantList);
+    });
+    p.dialogs.answerMessage(Answer::Ok);  // cancelled
+    p.dialogs.answerMessage(Answer::No);
+    panel->btnLoadDesignData->click();
+    EXPECT_EQ(variantsAtSwitch, (QStringList{"V1", "V2"}));
+    EXPECT_EQ(entries(s.VariantList), (QStringList{"V1", "V2"}));
+    EXPECT_EQ(entries(panel->AttribList).mid(8), QStringList{"Tolerance"});
+    ASSERT_GE(p.dialogs.shown().size(), 1u);
+    EXPECT_EQ(p.dialogs.shown()[0].text, QStringLiteral("Loading of design data cancelled"));
+    // Without a running load the switch empties them as always.
+    s.selectTab(Selector::TabSelector);
+    Selector::setCheckValue(s.chkAutoLoadDesign, 0);
+    s.selectTab(Selector::TabPartsList);
+    EXPECT_EQ(s.VariantList->count(), 0);
+}
+
+TEST_F(LoadButton, WithAutoLoadTheSwitchToThePartsListLoadsTheDesign)
+{
+    Selector::setCheckValue(s.chkAutoLoadDesign, 1);
+    TestCadstar cad(Via::InProcess, designOf(fourResistors()));
+    use(cad);
+    p.dialogs.answerMessage(Answer::No);  // the inconsistent-settings question
+    s.selectTab(Selector::TabSelector);
+    s.selectTab(Selector::TabPartsList);
+    EXPECT_EQ(designData(QStringLiteral("SELECT COUNT(*) FROM DesignData")).toInt(), 4);
+    EXPECT_EQ(entries(s.VariantList), (QStringList{"V1", "V2", "V3", "V4"}));
+    EXPECT_EQ(panel->btnLoadDesignData->text(), QStringLiteral("Load Design data"));
+}
+
+TEST_F(LoadButton, ClosingTheWindowDuringTheLoadStopsItWithoutABox)
+{
+    TestCadstar cad(Via::InProcess, designOf(fourResistors()));
+    use(cad);
+    atComponent(cad, 2, [this] { s.close(); });
+    panel->btnLoadDesignData->click();
+    EXPECT_TRUE(p.dialogs.shown().empty());
+    EXPECT_EQ(designData(QStringLiteral("SELECT COUNT(*) FROM DesignData")).toInt(), 1);
+    EXPECT_FALSE(s.isVisible());
+}
+
+TEST_F(LoadButton, StoppingToUpdateLibrariesOpensTheLibraryFileChooser)
+{
+    Selector::setCheckValue(s.chkCrossCheckParts, 1);
+    TestCadstar cad(Via::InProcess, designOf(fourResistors()));
+    use(cad);
+    p.dialogs.answerMessage(Answer::Yes);    // stop and update libraries
+    p.dialogs.answerFile(std::nullopt);      // the library file chooser, cancelled: no update
+    panel->btnLoadDesignData->click();
+    ASSERT_EQ(p.dialogs.shown().size(), 2u);
+    EXPECT_EQ(p.dialogs.shown()[0].title, QStringLiteral("Part not found in database"));
+    EXPECT_EQ(p.dialogs.shown()[1].kind, ShownDialog::Kind::OpenFile);
+    EXPECT_TRUE(s.fraDataIOForm->isVisible());
+    EXPECT_EQ(designData(QStringLiteral("SELECT COUNT(*) FROM DesignData")).toInt(), 0);
+    EXPECT_EQ(panel->btnLoadDesignData->text(), QStringLiteral("Load Design data"));
+}
+
+}  // namespace
