@@ -92,17 +92,15 @@ QStringList TextLines::lines() const
 PartsListText::PartsListText(const PartsListRequest& request, const QStringList& fields, Dialogs& dialogs)
     : r_(request), fields_(fields), dialogs_(dialogs)
 {
+    for (const OutRow& row : r_.outRows) {
+        const std::optional<int> w = readInteger16(row.width);
+        widths_ << (w && *w >= 0 ? w : std::nullopt);
+    }
 }
 
 QString PartsListText::separator() const { return r_.csv ? QStringLiteral(",") : QStringLiteral(" "); }
 
-std::optional<int> PartsListText::width(int row) const
-{
-    const std::optional<int> w = readInteger16(r_.outRows[row].width);
-    if (!w || *w < 0)
-        return std::nullopt;
-    return w;
-}
+std::optional<int> PartsListText::width(int row) const { return widths_[row]; }
 
 std::optional<BomFailure> PartsListText::header(const std::optional<QString>& name, const std::optional<QString>& title,
                                                 const QString& chosenVariantName)

@@ -70,6 +70,7 @@ private:
 
     const PartsListRequest& r_;
     QStringList fields_;
+    QList<std::optional<int>> widths_;  // each output row's width, read once
     Dialogs& dialogs_;
     TextLines out_;
 };
