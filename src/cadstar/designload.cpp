@@ -398,10 +398,10 @@ Load::Step Load::component(cadstar::Component& c)
             attributeLimit = !libraryUpdate(row, *record, added);
     }
     if (!store(row)) {
+        // A schematic's repeated reference never gets here (its first row stands, above): what the table refuses
+        // now is a value its column cannot take, in a schematic as in a PCB.
         for (int i = 0; i < added.size(); ++i)
             userNames_.removeLast();
-        if (schematic_)
-            return Step::Next;  // a row the table refuses in a schematic is passed over
         return fail();
     }
     ++result_.rowsStored;

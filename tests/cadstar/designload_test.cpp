@@ -412,17 +412,22 @@ TEST_F(DesignLoad, TwoComponentsWithOneReferenceEndAPcbLoadWithTheGeneralFailure
     EXPECT_EQ(progress.statuses.last(), QStringLiteral("Ready"));
 }
 
+// In a schematic too: only the refusal of a repeated reference is passed over there, not a value the row cannot
+// take.
 TEST_F(DesignLoad, ValuesTheirColumnsCannotTakeAndMissingAttributeListsFail)
 {
-    for (const QJsonObject& bad : {component("R2", "RES", 0, 0, Attrs{{"Cost", "cheap"}}),
-                                   with(component("R2", "RES", 0, 0), "attributes", QJsonValue::Null)}) {
-        ScriptedDialogs fresh;
-        dialogs = fresh;
-        dialogs.acceptAllMessages();
-        EXPECT_EQ(load(designOf({component("R1", "RES", 0, 0), bad})).end, LoadEnd::Failed);
-        expectOneMessage(dialogs, kGeneralFailure, QStringLiteral("OLE Access Error"), MessageIcon::Information);
-        EXPECT_EQ(names(), QStringList{"R1"});
-        current.release();
+    for (const int type : {1, 2}) {
+        for (const QJsonObject& bad : {component("R2", "RES", 0, 0, Attrs{{"Cost", "cheap"}}),
+                                       with(component("R2", "RES", 0, 0), "attributes", QJsonValue::Null)}) {
+            SCOPED_TRACE(type);
+            ScriptedDialogs fresh;
+            dialogs = fresh;
+            dialogs.acceptAllMessages();
+            EXPECT_EQ(load(designOf({component("R1", "RES", 0, 0), bad}, type)).end, LoadEnd::Failed);
+            expectOneMessage(dialogs, kGeneralFailure, QStringLiteral("OLE Access Error"), MessageIcon::Information);
+            EXPECT_EQ(names(), QStringList{"R1"});
+            current.release();
+        }
     }
 }
 
