@@ -553,6 +553,11 @@ TEST_F(DesignLoad, ASeventeenthVariantAndAnEleventhUserAttributeEndTheLoad)
                      QStringLiteral("Attribute Count Limit Exceeded"), MessageIcon::Critical);
     EXPECT_EQ(panel.attribList.size(), 19);
     EXPECT_TRUE(names().isEmpty());
+    EXPECT_EQ(panel.caption, QStringLiteral("Load Design data"));
+    EXPECT_FALSE(progress.visible());
+    EXPECT_FALSE(progress.busy());
+    EXPECT_EQ(progress.statuses.last(), QStringLiteral("Ready"));
+    EXPECT_FALSE(panel.outputEnabled.has_value());
 }
 
 // The cross-check and the library values.

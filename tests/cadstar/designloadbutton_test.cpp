@@ -152,6 +152,45 @@ TEST_F(LoadButton, YesToTheInconsistentSettingsQuestionTicksBothBoxesAndLoadsAga
     EXPECT_TRUE(p.dialogs.allAnswersUsed());
 }
 
+// The question comes only when the design has variants, "None" is not ticked and both Preferences boxes are clear.
+TEST_F(LoadButton, TheInconsistentSettingsQuestionNeedsVariantsNoneClearAndBothBoxesClear)
+{
+    ASSERT_TRUE(p.state.EngineeringDb.exec(QStringLiteral("INSERT INTO Caps (Part_Name) VALUES (?)"), {"RES"}));
+    QJsonArray plain;
+    for (int i = 1; i <= 2; ++i)
+        plain.append(component(QStringLiteral("R%1").arg(i), "RES", 0, 0, Attrs{{"Tolerance", "1%"}}));
+    struct Case {
+        const char* name;
+        bool variants, none, crossCheck, update, asked;
+    };
+    const Case cases[] = {
+        {"all clear", true, false, false, false, true},
+        {"None ticked", true, true, false, false, false},
+        {"cross-check ticked", true, false, true, false, false},
+        {"update ticked", true, false, false, true, false},
+        {"no variants", false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCadstar cad(Via::InProcess, designOf(c.variants ? fourResistors() : plain));
+        use(cad);
+        Selector::setCheckValue(panel->chkAllVariants, c.none ? 1 : 0);
+        Selector::setCheckValue(s.chkCrossCheckParts, c.crossCheck ? 1 : 0);
+        Selector::setCheckValue(s.chkUpdateAttributes, c.update ? 1 : 0);
+        p.dialogs = ScriptedDialogs();
+        if (c.asked)
+            p.dialogs.answerMessage(Answer::No);
+        panel->btnLoadDesignData->click();
+        EXPECT_EQ(p.dialogs.shown().size(), c.asked ? 1u : 0u);
+        if (c.asked && !p.dialogs.shown().empty())
+            EXPECT_EQ(p.dialogs.shown()[0].text, kInconsistent);
+        EXPECT_EQ(designData(QStringLiteral("SELECT COUNT(*) FROM DesignData")).toInt(), c.variants ? 4 : 2);
+        // No answers no reload: the boxes stay as they were.
+        EXPECT_EQ(Selector::checkValue(s.chkCrossCheckParts), c.crossCheck ? 1 : 0);
+        p.state.CurrentRecordset.release();
+    }
+}
+
 TEST_F(LoadButton, StopDuringTheLoadCancelsIt)
 {
     TestCadstar cad(Via::InProcess, designOf(fourResistors()));
