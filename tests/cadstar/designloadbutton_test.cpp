@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -117,8 +118,14 @@ TEST_F(LoadButton, AClickLoadsTheDesignAndFillsTheLists)
 {
     TestCadstar cad(Via::InProcess, designOf(fourResistors()));
     use(cad);
+    s.OutList->setRowCount(3);
+    s.OutList->setItem(1, 0, new QTableWidgetItem(QStringLiteral("Old")));
     p.dialogs.answerMessage(Answer::No);  // the inconsistent-settings question: variants, both boxes clear
     QTest::mouseClick(panel->btnLoadDesignData, Qt::LeftButton);
+    // ResetFieldLists: the output list is one row of empty cells.
+    ASSERT_EQ(s.OutList->rowCount(), 1);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE(!s.OutList->item(0, c) || s.OutList->item(0, c)->text().isEmpty()) << c;
     ASSERT_EQ(p.dialogs.shown().size(), 1u);
     EXPECT_EQ(p.dialogs.shown()[0].text, kInconsistent);
     EXPECT_EQ(p.dialogs.shown()[0].title, QStringLiteral("Caution: Inconsistent Settings Detected"));
@@ -133,6 +140,30 @@ TEST_F(LoadButton, AClickLoadsTheDesignAndFillsTheLists)
     EXPECT_EQ(panel->txtBOMFileName->text(), cadstarState(s).DesignPath.chopped(3) + QStringLiteral("bom"));  // Column
     EXPECT_EQ(s.SB2->panelText(1), QStringLiteral("Ready"));
     EXPECT_FALSE(s.PB2->isVisible());
+}
+
+// The load empties the output list to one row, then the settings file beside the design fills it again and chooses
+// its variant.
+TEST_F(LoadButton, TheSettingsFileBesideTheDesignFillsTheOutputList)
+{
+    TestCadstar cad(Via::InProcess, designOf(fourResistors()));
+    use(cad);
+    const QString design = cad.attach().GetCurrentDesign()->Name().value_or(QString());
+    ASSERT_TRUE(design.endsWith(QLatin1String("board.pcb")));
+    QFile golden(QStringLiteral(HEXLET_FIXTURES "/settings/golden.sts"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    QFile sts(design.chopped(3) + QStringLiteral("sts"));
+    ASSERT_TRUE(sts.open(QIODevice::WriteOnly));
+    sts.write(golden.readAll().replace("Selected=Low cost", "Selected=V2"));
+    sts.close();
+    p.dialogs.answerMessage(Answer::No);  // the inconsistent-settings question
+    panel->btnLoadDesignData->click();
+    EXPECT_EQ(p.dialogs.shown().size(), 1u);
+    ASSERT_GE(s.OutList->rowCount(), 3);
+    EXPECT_EQ(s.OutList->item(0, 2)->text(), QStringLiteral("Component_Name"));
+    EXPECT_EQ(s.OutList->item(2, 0)->text(), QStringLiteral("Value (ohm)"));
+    EXPECT_EQ(s.VariantList->currentText(), QStringLiteral("V2"));
+    EXPECT_EQ(entries(s.VariantList), (QStringList{"V1", "V2", "V3", "V4"}));
 }
 
 TEST_F(LoadButton, YesToTheInconsistentSettingsQuestionTicksBothBoxesAndLoadsAgain)
