@@ -619,6 +619,25 @@ TEST_F(CrossCheck, AWildcardInADesignsPartNameMatchesNothingElse)
     EXPECT_EQ(cell("C1", "Part_Number").toString(), QStringLiteral("N"));
 }
 
+// The answers remembered for the load agree with the database's own equality, which folds the case of ASCII
+// letters only: "Ärger" is not "ärger" there, whichever comes first.
+TEST_F(CrossCheck, ARememberedAnswerIsTheAnswerTheDatabaseGives)
+{
+    addPart(QStringLiteral("First"), {{"Part_Name", QStringLiteral("ärger")}, {"Part_Number", "LIB-Ä"}});
+    dialogs.answerMessage(Answer::No);  // "Ärger" is in no library
+    const QJsonArray parts{withPart(component("X1", "Ärger", 0, 0), QStringLiteral("Ärger"), "CAD-X1", "x"),
+                           withPart(component("X2", "ärger", 0, 0), QStringLiteral("ärger"), "CAD-X2", "x"),
+                           withPart(component("X3", "ÄRGER", 0, 0), QStringLiteral("ÄRGER"), "CAD-X3", "x")};
+    dialogs.answerMessage(Answer::No);  // nor "ÄRGER"
+    EXPECT_EQ(load(designOf(parts)).end, LoadEnd::Completed);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Part Ärger") + kNotInDatabase);
+    EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("Part ÄRGER") + kNotInDatabase);
+    EXPECT_EQ(cell("X1", "Part_Number").toString(), QStringLiteral("CAD-X1"));
+    EXPECT_EQ(cell("X2", "Part_Number").toString(), QStringLiteral("LIB-Ä"));
+    EXPECT_EQ(cell("X3", "Part_Number").toString(), QStringLiteral("CAD-X3"));
+}
+
 TEST_F(CrossCheck, AMissingPartAsksForEachComponentNoKeepsCadstarsValuesYesStopsAndUpdatesLibraries)
 {
     const QJsonArray parts{withPart(component("L1", "IND", 0, 0), "IND", "CAD-L", "inductor"),
