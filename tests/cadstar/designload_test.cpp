@@ -384,6 +384,18 @@ TEST_F(DesignLoad, SchematicRepeatsGiveOneRowWhosePartNameTheLaterAppearanceFill
     EXPECT_TRUE(panel.bomFileName.endsWith(QLatin1String("sheet.csv")));
 }
 
+// A repeat is a reference the table's constraint takes for the same, which folds the case of ASCII letters only:
+// "ä1" is not a repeat of "Ä1", and neither is lost.
+TEST_F(DesignLoad, SchematicRepeatsAreTheReferencesTheTableTakesForTheSame)
+{
+    const QJsonArray parts{component("Ä1", "", 0, 0), component("ä1", "OPAMP", 0, 0), component("Ä1", "", 0, 0),
+                           component("u2", "OPAMP", 0, 0), component("U2", "", 0, 0)};
+    EXPECT_EQ(load(designOf(parts, 2, QStringLiteral("sheet.sch"))).end, LoadEnd::Completed);
+    EXPECT_EQ(names(), (QStringList{"Ä1", "ä1", "u2"}));
+    EXPECT_EQ(cell("Ä1", "Part_Name").toString(), QStringLiteral(" "));
+    EXPECT_EQ(cell("ä1", "Part_Name").toString(), QStringLiteral("OPAMP"));
+}
+
 TEST_F(DesignLoad, NoAnswerToTheNoPartNameQuestionEndsTheWalkWithoutTheComponent)
 {
     request.crossCheckParts = true;
