@@ -335,6 +335,27 @@ TEST_P(DesignLoadVia, PcbRowsListsAndTheEndOfTheWalk)
     EXPECT_FALSE(db.dropTable(QStringLiteral("DesignData")));
 }
 
+// Cadstar stops answering in the middle of the walk: the general failure, the rows stored so far kept.
+TEST_P(DesignLoadVia, CadstarStoppingDuringTheWalkEndsWithTheGeneralFailure)
+{
+    QJsonArray parts;
+    for (int i = 1; i <= 8; ++i)
+        parts.append(component(QStringLiteral("R%1").arg(i), "RES", 0, 0, Attrs{{"Tolerance", "1%"}}));
+    dialogs.acceptAllMessages();
+    TestCadstar cad(GetParam(), designOf(parts), 60);
+    EXPECT_EQ(load(cad).end, LoadEnd::Failed);
+    expectOneMessage(dialogs, kGeneralFailure, QStringLiteral("OLE Access Error"), MessageIcon::Information);
+    const int stored = int(names().size());
+    EXPECT_GE(stored, 1);
+    EXPECT_LT(stored, 8);
+    EXPECT_FALSE(panel.outputEnabled.has_value());
+    EXPECT_EQ(panel.caption, QStringLiteral("Load Design data"));
+    EXPECT_EQ(progress.statuses.last(), QStringLiteral("Ready"));
+    EXPECT_FALSE(progress.visible());
+    EXPECT_FALSE(progress.busy());
+    EXPECT_TRUE(current.holds());
+}
+
 TEST_F(DesignLoad, ColumnFormatProposesBomAndTheDesignsSettingsFileIsLoaded)
 {
     TestCadstar cad(Via::InProcess, designOf({component("R1", "RES", 0, 0)}));
