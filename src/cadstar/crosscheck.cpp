@@ -7,11 +7,20 @@
 
 namespace hexlet {
 
+QString engineCaseKey(const QString& text)
+{
+    QString key = text;
+    for (QChar& c : key)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return key;
+}
+
 PartLibraryCheck::PartLibraryCheck(EngineDb& db, QStringList libraries) : db_(db), libraries_(std::move(libraries)) {}
 
 QString PartLibraryCheck::libraryOf(const QString& partName)
 {
-    const QString key = partName.toCaseFolded();
+    const QString key = engineCaseKey(partName);
     const auto known = holder_.constFind(key);
     if (known != holder_.constEnd())
         return *known;
@@ -47,7 +56,7 @@ void PartLibraryCheck::CrossCheckPart(const QString& partName, bool& stop, QStri
 
 const LibraryPartRecord* PartLibraryCheck::record(const QString& table, const QString& partName, DbError* error)
 {
-    const QString key = table.toCaseFolded() + QLatin1Char('\n') + partName.toCaseFolded();
+    const QString key = engineCaseKey(table) + QLatin1Char('\n') + engineCaseKey(partName);
     auto known = records_.find(key);
     if (known == records_.end()) {
         std::optional<LibraryPartRecord> found;

@@ -16,6 +16,10 @@ namespace hexlet {
 
 class Dialogs;
 
+// `text` with the case of its ASCII letters folded, as the database compares text ignoring case: a key under
+// which a remembered answer is the answer the database's own equality gives.
+QString engineCaseKey(const QString& text);
+
 // A part's record in one library: the fields the load takes over.
 struct LibraryPartRecord {
     QVariant partNumber;             // field 1

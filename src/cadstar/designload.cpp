@@ -53,7 +53,7 @@ QString combinationOf(const Row& row)
     QString key;
     for (int n = 1; n <= kMaxUserAttributes; ++n) {
         const QVariant& v = row[size_t(designDataUserAttribColumn(n))];
-        key += v.isNull() ? QStringLiteral("\x01") : QLatin1Char('\x02') + v.toString().toCaseFolded();
+        key += v.isNull() ? QStringLiteral("\x01") : QLatin1Char('\x02') + engineCaseKey(v.toString());
         key += QLatin1Char('\x03');
     }
     return key;
@@ -291,7 +291,7 @@ Load::Step Load::component(cadstar::Component& c)
     const std::optional<QString> cadstarPartName = c.GetPartName();
     if (!cadstarPartName)
         return fail();
-    const QString key = name->toCaseFolded();
+    const QString key = engineCaseKey(*name);
     const auto repeat = stored_.find(key);
     if (schematic_ && repeat != stored_.end() && repeat->partName == QStringLiteral(" ") &&
         !cadstarPartName->isEmpty()) {
@@ -301,7 +301,7 @@ Load::Step Load::component(cadstar::Component& c)
         auto from = combinations_.find(repeat->partName);
         if (from != combinations_.end())
             from->remove(repeat->combination);
-        repeat->partName = cadstarPartName->toCaseFolded();
+        repeat->partName = engineCaseKey(*cadstarPartName);
         combinations_[repeat->partName].insert(repeat->combination);
     }
 
@@ -398,10 +398,10 @@ Load::Step Load::component(cadstar::Component& c)
             attributeLimit = !libraryUpdate(row, *record, added);
     }
     if (!store(row)) {
+        // A schematic's repeated reference never gets here (its first row stands, above): what the table refuses
+        // now is a value its column cannot take, in a schematic as in a PCB.
         for (int i = 0; i < added.size(); ++i)
             userNames_.removeLast();
-        if (schematic_)
-            return Step::Next;  // a row the table refuses in a schematic is passed over
         return fail();
     }
     ++result_.rowsStored;
@@ -410,11 +410,11 @@ Load::Step Load::component(cadstar::Component& c)
     if (attributeLimit && !schematic_)
         return fail();
 
-    StoredRow s{row[PartName].toString().toCaseFolded(), combinationOf(row)};
+    StoredRow s{engineCaseKey(row[PartName].toString()), combinationOf(row)};
     stored_.insert(key, s);
     if (!variantAccepted_) {
         combinations_[s.partName].insert(s.combination);
-        const auto found = combinations_.constFind(cadstarPartName->toCaseFolded());
+        const auto found = combinations_.constFind(engineCaseKey(*cadstarPartName));
         if (found != combinations_.constEnd() && found->size() >= 2) {
             const Answer a = ask(
                 QStringLiteral("Component ") + *name + QStringLiteral(" of type ") + *cadstarPartName +

@@ -335,6 +335,27 @@ TEST_P(DesignLoadVia, PcbRowsListsAndTheEndOfTheWalk)
     EXPECT_FALSE(db.dropTable(QStringLiteral("DesignData")));
 }
 
+// Cadstar stops answering in the middle of the walk: the general failure, the rows stored so far kept.
+TEST_P(DesignLoadVia, CadstarStoppingDuringTheWalkEndsWithTheGeneralFailure)
+{
+    QJsonArray parts;
+    for (int i = 1; i <= 8; ++i)
+        parts.append(component(QStringLiteral("R%1").arg(i), "RES", 0, 0, Attrs{{"Tolerance", "1%"}}));
+    dialogs.acceptAllMessages();
+    TestCadstar cad(GetParam(), designOf(parts), 60);
+    EXPECT_EQ(load(cad).end, LoadEnd::Failed);
+    expectOneMessage(dialogs, kGeneralFailure, QStringLiteral("OLE Access Error"), MessageIcon::Information);
+    const int stored = int(names().size());
+    EXPECT_GE(stored, 1);
+    EXPECT_LT(stored, 8);
+    EXPECT_FALSE(panel.outputEnabled.has_value());
+    EXPECT_EQ(panel.caption, QStringLiteral("Load Design data"));
+    EXPECT_EQ(progress.statuses.last(), QStringLiteral("Ready"));
+    EXPECT_FALSE(progress.visible());
+    EXPECT_FALSE(progress.busy());
+    EXPECT_TRUE(current.holds());
+}
+
 TEST_F(DesignLoad, ColumnFormatProposesBomAndTheDesignsSettingsFileIsLoaded)
 {
     TestCadstar cad(Via::InProcess, designOf({component("R1", "RES", 0, 0)}));
@@ -384,6 +405,18 @@ TEST_F(DesignLoad, SchematicRepeatsGiveOneRowWhosePartNameTheLaterAppearanceFill
     EXPECT_TRUE(panel.bomFileName.endsWith(QLatin1String("sheet.csv")));
 }
 
+// A repeat is a reference the table's constraint takes for the same, which folds the case of ASCII letters only:
+// "ä1" is not a repeat of "Ä1", and neither is lost.
+TEST_F(DesignLoad, SchematicRepeatsAreTheReferencesTheTableTakesForTheSame)
+{
+    const QJsonArray parts{component("Ä1", "", 0, 0), component("ä1", "OPAMP", 0, 0), component("Ä1", "", 0, 0),
+                           component("u2", "OPAMP", 0, 0), component("U2", "", 0, 0)};
+    EXPECT_EQ(load(designOf(parts, 2, QStringLiteral("sheet.sch"))).end, LoadEnd::Completed);
+    EXPECT_EQ(names(), (QStringList{"Ä1", "ä1", "u2"}));
+    EXPECT_EQ(cell("Ä1", "Part_Name").toString(), QStringLiteral(" "));
+    EXPECT_EQ(cell("ä1", "Part_Name").toString(), QStringLiteral("OPAMP"));
+}
+
 TEST_F(DesignLoad, NoAnswerToTheNoPartNameQuestionEndsTheWalkWithoutTheComponent)
 {
     request.crossCheckParts = true;
@@ -412,17 +445,22 @@ TEST_F(DesignLoad, TwoComponentsWithOneReferenceEndAPcbLoadWithTheGeneralFailure
     EXPECT_EQ(progress.statuses.last(), QStringLiteral("Ready"));
 }
 
+// In a schematic too: only the refusal of a repeated reference is passed over there, not a value the row cannot
+// take.
 TEST_F(DesignLoad, ValuesTheirColumnsCannotTakeAndMissingAttributeListsFail)
 {
-    for (const QJsonObject& bad : {component("R2", "RES", 0, 0, Attrs{{"Cost", "cheap"}}),
-                                   with(component("R2", "RES", 0, 0), "attributes", QJsonValue::Null)}) {
-        ScriptedDialogs fresh;
-        dialogs = fresh;
-        dialogs.acceptAllMessages();
-        EXPECT_EQ(load(designOf({component("R1", "RES", 0, 0), bad})).end, LoadEnd::Failed);
-        expectOneMessage(dialogs, kGeneralFailure, QStringLiteral("OLE Access Error"), MessageIcon::Information);
-        EXPECT_EQ(names(), QStringList{"R1"});
-        current.release();
+    for (const int type : {1, 2}) {
+        for (const QJsonObject& bad : {component("R2", "RES", 0, 0, Attrs{{"Cost", "cheap"}}),
+                                       with(component("R2", "RES", 0, 0), "attributes", QJsonValue::Null)}) {
+            SCOPED_TRACE(type);
+            ScriptedDialogs fresh;
+            dialogs = fresh;
+            dialogs.acceptAllMessages();
+            EXPECT_EQ(load(designOf({component("R1", "RES", 0, 0), bad}, type)).end, LoadEnd::Failed);
+            expectOneMessage(dialogs, kGeneralFailure, QStringLiteral("OLE Access Error"), MessageIcon::Information);
+            EXPECT_EQ(names(), QStringList{"R1"});
+            current.release();
+        }
     }
 }
 
@@ -548,6 +586,11 @@ TEST_F(DesignLoad, ASeventeenthVariantAndAnEleventhUserAttributeEndTheLoad)
                      QStringLiteral("Attribute Count Limit Exceeded"), MessageIcon::Critical);
     EXPECT_EQ(panel.attribList.size(), 19);
     EXPECT_TRUE(names().isEmpty());
+    EXPECT_EQ(panel.caption, QStringLiteral("Load Design data"));
+    EXPECT_FALSE(progress.visible());
+    EXPECT_FALSE(progress.busy());
+    EXPECT_EQ(progress.statuses.last(), QStringLiteral("Ready"));
+    EXPECT_FALSE(panel.outputEnabled.has_value());
 }
 
 // The cross-check and the library values.
@@ -607,6 +650,25 @@ TEST_F(CrossCheck, AWildcardInADesignsPartNameMatchesNothingElse)
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Part CAP#?") + kNotInDatabase);
     EXPECT_EQ(cell("C1", "Part_Number").toString(), QStringLiteral("N"));
+}
+
+// The answers remembered for the load agree with the database's own equality, which folds the case of ASCII
+// letters only: "Ärger" is not "ärger" there, whichever comes first.
+TEST_F(CrossCheck, ARememberedAnswerIsTheAnswerTheDatabaseGives)
+{
+    addPart(QStringLiteral("First"), {{"Part_Name", QStringLiteral("ärger")}, {"Part_Number", "LIB-Ä"}});
+    dialogs.answerMessage(Answer::No);  // "Ärger" is in no library
+    const QJsonArray parts{withPart(component("X1", "Ärger", 0, 0), QStringLiteral("Ärger"), "CAD-X1", "x"),
+                           withPart(component("X2", "ärger", 0, 0), QStringLiteral("ärger"), "CAD-X2", "x"),
+                           withPart(component("X3", "ÄRGER", 0, 0), QStringLiteral("ÄRGER"), "CAD-X3", "x")};
+    dialogs.answerMessage(Answer::No);  // nor "ÄRGER"
+    EXPECT_EQ(load(designOf(parts)).end, LoadEnd::Completed);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Part Ärger") + kNotInDatabase);
+    EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("Part ÄRGER") + kNotInDatabase);
+    EXPECT_EQ(cell("X1", "Part_Number").toString(), QStringLiteral("CAD-X1"));
+    EXPECT_EQ(cell("X2", "Part_Number").toString(), QStringLiteral("LIB-Ä"));
+    EXPECT_EQ(cell("X3", "Part_Number").toString(), QStringLiteral("CAD-X3"));
 }
 
 TEST_F(CrossCheck, AMissingPartAsksForEachComponentNoKeepsCadstarsValuesYesStopsAndUpdatesLibraries)

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -117,8 +118,14 @@ TEST_F(LoadButton, AClickLoadsTheDesignAndFillsTheLists)
 {
     TestCadstar cad(Via::InProcess, designOf(fourResistors()));
     use(cad);
+    s.OutList->setRowCount(3);
+    s.OutList->setItem(1, 0, new QTableWidgetItem(QStringLiteral("Old")));
     p.dialogs.answerMessage(Answer::No);  // the inconsistent-settings question: variants, both boxes clear
     QTest::mouseClick(panel->btnLoadDesignData, Qt::LeftButton);
+    // ResetFieldLists: the output list is one row of empty cells.
+    ASSERT_EQ(s.OutList->rowCount(), 1);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE(!s.OutList->item(0, c) || s.OutList->item(0, c)->text().isEmpty()) << c;
     ASSERT_EQ(p.dialogs.shown().size(), 1u);
     EXPECT_EQ(p.dialogs.shown()[0].text, kInconsistent);
     EXPECT_EQ(p.dialogs.shown()[0].title, QStringLiteral("Caution: Inconsistent Settings Detected"));
@@ -133,6 +140,30 @@ TEST_F(LoadButton, AClickLoadsTheDesignAndFillsTheLists)
     EXPECT_EQ(panel->txtBOMFileName->text(), p.cadstar().DesignPath.chopped(3) + QStringLiteral("bom"));  // Column
     EXPECT_EQ(s.SB2->panelText(1), QStringLiteral("Ready"));
     EXPECT_FALSE(s.PB2->isVisible());
+}
+
+// The load empties the output list to one row, then the settings file beside the design fills it again and chooses
+// its variant.
+TEST_F(LoadButton, TheSettingsFileBesideTheDesignFillsTheOutputList)
+{
+    TestCadstar cad(Via::InProcess, designOf(fourResistors()));
+    use(cad);
+    const QString design = cad.attach().GetCurrentDesign()->Name().value_or(QString());
+    ASSERT_TRUE(design.endsWith(QLatin1String("board.pcb")));
+    QFile golden(QStringLiteral(HEXLET_FIXTURES "/settings/golden.sts"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    QFile sts(design.chopped(3) + QStringLiteral("sts"));
+    ASSERT_TRUE(sts.open(QIODevice::WriteOnly));
+    sts.write(golden.readAll().replace("Selected=Low cost", "Selected=V2"));
+    sts.close();
+    p.dialogs.answerMessage(Answer::No);  // the inconsistent-settings question
+    panel->btnLoadDesignData->click();
+    EXPECT_EQ(p.dialogs.shown().size(), 1u);
+    ASSERT_GE(s.OutList->rowCount(), 3);
+    EXPECT_EQ(s.OutList->item(0, 2)->text(), QStringLiteral("Component_Name"));
+    EXPECT_EQ(s.OutList->item(2, 0)->text(), QStringLiteral("Value (ohm)"));
+    EXPECT_EQ(s.VariantList->currentText(), QStringLiteral("V2"));
+    EXPECT_EQ(entries(s.VariantList), (QStringList{"V1", "V2", "V3", "V4"}));
 }
 
 TEST_F(LoadButton, YesToTheInconsistentSettingsQuestionTicksBothBoxesAndLoadsAgain)
@@ -150,6 +181,45 @@ TEST_F(LoadButton, YesToTheInconsistentSettingsQuestionTicksBothBoxesAndLoadsAga
     EXPECT_EQ(p.state.CrossCheckParts, 1);
     EXPECT_EQ(p.dialogs.shown()[1].title, QStringLiteral("Part not found in database"));
     EXPECT_TRUE(p.dialogs.allAnswersUsed());
+}
+
+// The question comes only when the design has variants, "None" is not ticked and both Preferences boxes are clear.
+TEST_F(LoadButton, TheInconsistentSettingsQuestionNeedsVariantsNoneClearAndBothBoxesClear)
+{
+    ASSERT_TRUE(p.state.EngineeringDb.exec(QStringLiteral("INSERT INTO Caps (Part_Name) VALUES (?)"), {"RES"}));
+    QJsonArray plain;
+    for (int i = 1; i <= 2; ++i)
+        plain.append(component(QStringLiteral("R%1").arg(i), "RES", 0, 0, Attrs{{"Tolerance", "1%"}}));
+    struct Case {
+        const char* name;
+        bool variants, none, crossCheck, update, asked;
+    };
+    const Case cases[] = {
+        {"all clear", true, false, false, false, true},
+        {"None ticked", true, true, false, false, false},
+        {"cross-check ticked", true, false, true, false, false},
+        {"update ticked", true, false, false, true, false},
+        {"no variants", false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCadstar cad(Via::InProcess, designOf(c.variants ? fourResistors() : plain));
+        use(cad);
+        Selector::setCheckValue(panel->chkAllVariants, c.none ? 1 : 0);
+        Selector::setCheckValue(s.chkCrossCheckParts, c.crossCheck ? 1 : 0);
+        Selector::setCheckValue(s.chkUpdateAttributes, c.update ? 1 : 0);
+        p.dialogs = ScriptedDialogs();
+        if (c.asked)
+            p.dialogs.answerMessage(Answer::No);
+        panel->btnLoadDesignData->click();
+        EXPECT_EQ(p.dialogs.shown().size(), c.asked ? 1u : 0u);
+        if (c.asked && !p.dialogs.shown().empty())
+            EXPECT_EQ(p.dialogs.shown()[0].text, kInconsistent);
+        EXPECT_EQ(designData(QStringLiteral("SELECT COUNT(*) FROM DesignData")).toInt(), c.variants ? 4 : 2);
+        // No answers no reload: the boxes stay as they were.
+        EXPECT_EQ(Selector::checkValue(s.chkCrossCheckParts), c.crossCheck ? 1 : 0);
+        p.state.CurrentRecordset.release();
+    }
 }
 
 TEST_F(LoadButton, StopDuringTheLoadCancelsIt)
