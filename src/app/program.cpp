@@ -32,9 +32,10 @@ ProgramParts wireSelector(Selector& s)
     wireCadstarControls(s, *cadstar);
     auto* variants = new VariantPanel(s, *cadstar);  // a child of the window
     s.hooks.SetVariantTableHeaders = [variants] { variants->SetVariantTableHeaders(); };
-    // The Parts List panel's controls and handlers; "Create Parts List" runs the Parts List writer once it is
-    // wired here (panel->CreateBOM).
+    // The Parts List panel's controls and handlers; "Create Parts List" runs the Parts List writer on the design
+    // of the last design load.
     auto* partsList = new PartsListPanel(s);  // a child of the window
+    partsList->CreateBOM = [partsList, cadstar] { partsList->CreatePartsList(cadstar->CadstarDesign); };
     cadstar->ResetLoadDesignCaption = [partsList] {
         partsList->btnLoadDesignData->setText(QStringLiteral("Load Design data"));
     };

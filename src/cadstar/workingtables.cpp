@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 
 #include <QStringList>
+#include <QUuid>
 
 namespace hexlet {
 
@@ -56,28 +57,67 @@ QString designDataEngineStatement()
     return head + QLatin1Char('(') + items.join(QStringLiteral(", ")) + QStringLiteral(");");
 }
 
+void showFileLockingError(Dialogs& dialogs)
+{
+    dialogs.message(QStringLiteral("An error occurred attempting to generate the parts list output\n"
+                                   "This can occur if another user is currently generating a parts list\n"
+                                   " output\n"
+                                   "Please re-load design data and try again"),
+                    QStringLiteral("File Locking Error"), MessageIcon::Critical);
+}
+
 bool CreateBOMDataTable(EngineDb& db, Dialogs& dialogs, const std::function<void()>& resetWindow)
 {
     // The table may not exist; a table another seat holds is not deleted, and then the creation fails.
     db.dropTable(QStringLiteral("BOMData"));
     if (db.createTable(bomDataTable()))
         return true;
-    dialogs.message(QStringLiteral("An error occurred attempting to generate the parts list output\n"
-                                   "This can occur if another user is currently generating a parts list\n"
-                                   " output\n"
-                                   "Please re-load design data and try again"),
-                    QStringLiteral("File Locking Error"), MessageIcon::Critical);
+    showFileLockingError(dialogs);
     if (resetWindow)
         resetWindow();
     return false;
 }
 
-bool RecreateDesignData(EngineDb& db, TableHold& currentRecordset, DbError* error)
+QString thisSeatMark()
+{
+    static const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return mark;
+}
+
+namespace {
+
+// The comment that carries a seat's mark in DesignData's definition. The engine keeps a table's creating
+// statement as it was given, comments included, and shows it nowhere but in its schema.
+QString seatComment(const QString& seat)
+{
+    QString safe = seat;
+    safe.remove(QLatin1Char('*'));  // nothing in the mark may end the comment
+    return QStringLiteral("/* loaded by seat %1 */ ").arg(safe);
+}
+
+}  // namespace
+
+bool RecreateDesignData(EngineDb& db, TableHold& currentRecordset, DbError* error, const QString& seat)
 {
     currentRecordset.release();
     // Not reported: the table may not exist, or another seat may hold it, and then the creation fails.
     db.dropTable(QStringLiteral("DesignData"));
-    return db.exec(designDataEngineStatement(), {}, error);
+    QString statement = designDataEngineStatement();
+    statement.insert(statement.indexOf(QLatin1Char('(')) + 1, seatComment(seat));
+    return db.exec(statement, {}, error);
+}
+
+bool designDataLoadedBy(const EngineDb& db, const QString& seat)
+{
+    const std::optional<QSqlQuery> q =
+        db.query(QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'DesignData' "
+                                "COLLATE NOCASE"));
+    if (!q)
+        return false;
+    QSqlQuery rows = *q;
+    if (!rows.next())
+        return false;
+    return rows.value(0).toString().contains(seatComment(seat));
 }
 
 bool OpenDesignDataRecordset(EngineDb& db, TableHold& currentRecordset, DbError* error)

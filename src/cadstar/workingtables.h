@@ -35,11 +35,24 @@ inline constexpr int kDesignDataCostColumn = 34;
 // before stays.
 bool CreateBOMDataTable(EngineDb& db, Dialogs& dialogs, const std::function<void()>& resetWindow);
 
+// The message CreateBOMDataTable shows when BOMData cannot be made: "File Locking Error", asking the user to load
+// the design data again. The Parts List shows it too when DesignData is no longer the design this seat loaded.
+void showFileLockingError(Dialogs& dialogs);
+
+// The mark of this seat (this running program): made once per run, different for every run on every machine.
+QString thisSeatMark();
+
 // Re-creates DesignData within the design load: releases `currentRecordset` (which the previous load left on
 // DesignData), drops the table without reporting a failure (it may not exist, or another seat may hold it, which
 // the layer never drops), then creates it. False, with `error` set, when the creation fails; the load then ends
-// with its general failure message.
-bool RecreateDesignData(EngineDb& db, TableHold& currentRecordset, DbError* error = nullptr);
+// with its general failure message. The table's definition in the engine's schema carries the mark of the seat
+// that loads it (`seat`), in a comment no catalogue, field list or query shows.
+bool RecreateDesignData(EngineDb& db, TableHold& currentRecordset, DbError* error = nullptr,
+                        const QString& seat = thisSeatMark());
+
+// Whether the DesignData that stands is the one the seat marked `seat` made: false when another seat loaded its
+// design since, when the table is missing, or when it was made in another way.
+bool designDataLoadedBy(const EngineDb& db, const QString& seat = thisSeatMark());
 
 // Opens the shared current recordset on DesignData, as the design load does before its walk, and leaves it open.
 bool OpenDesignDataRecordset(EngineDb& db, TableHold& currentRecordset, DbError* error = nullptr);

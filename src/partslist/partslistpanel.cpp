@@ -1,5 +1,6 @@
 #include "partslist/partslistpanel.h"
 
+#include "partslist/createbom.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "shell/controls.h"
@@ -318,6 +319,47 @@ PartsListSettings PartsListPanel::settings() const
         v.switches[i] = Selector::checkValue(boxes[i]);
     v.variant = s_.VariantList->currentText();
     return v;
+}
+
+PartsListRequest PartsListPanel::request() const
+{
+    PartsListRequest r;
+    r.outRows = outList().rows;
+    r.fields = fieldList();
+    r.csv = BOMFormat[0]->isChecked();
+    const auto ticked = [](const QCheckBox* box) { return Selector::checkValue(box) == 1; };
+    r.designName = ticked(chkDesignName);
+    r.designTitle = ticked(chkDesignTitle);
+    r.date = ticked(chkDate);
+    r.time = ticked(chkTime);
+    r.itemNumber = ticked(chkItemNumber);
+    r.fieldNames = ticked(chkIncludeFieldNames);
+    r.allVariants = ticked(chkAllVariants);
+    r.nonFitList = ticked(chkNonFitList);
+    r.quantitySum = ticked(chkQuantitySum);
+    r.costSum = ticked(chkCostSum);
+    const QComboBox* variants = s_.VariantList;
+    for (int i = 0; i < variants->count(); ++i)
+        r.variants << variants->itemText(i);
+    r.chosenVariant = variants->currentIndex();
+    r.chosenVariantText = variants->currentText();
+    r.boardQuantity = BoardQuantity->text();
+    r.costOption = CostOption->currentText();  // read even while the box is disabled
+    r.fileName = txtBOMFileName->text();
+    r.updateAttributes = ticked(s_.chkUpdateAttributes);
+    for (int i = 0; i < s_.PartType->count(); ++i)
+        r.libraries << s_.PartType->item(i)->text();
+    r.editorPath = s_.state().EditorPath;
+    r.now = QDateTime::currentDateTime();
+    return r;
+}
+
+void PartsListPanel::CreatePartsList(const cadstar::Design& design)
+{
+    const PartsListRequest r = request();
+    PartsListServices services{s_.state().EngineeringDb, design,         s_.dialogs(),
+                               s_.progress(),           s_.launcher(), [this] { resetAfterTableFailure(); }};
+    hexlet::CreateBOM(r, services);
 }
 
 void PartsListPanel::edit(const std::function<void(OutListState&)>& core)

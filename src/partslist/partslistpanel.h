@@ -3,7 +3,9 @@
 // Each handler reads its controls into a value, calls the core (outputlist.h, settingsfile.h) and shows the
 // result. The panel switch's refresh (emptying OutList and VariantList) stays with the main window.
 
+#include "cadstar/automation.h"
 #include "partslist/outputlist.h"
+#include "partslist/partslistrequest.h"
 #include "partslist/settingsfile.h"
 
 #include <QObject>
@@ -65,6 +67,12 @@ public:
     OutListState outList() const;
     void showOutList(const OutListState& list);
     PartsListSettings settings() const;
+    // What "Create Parts List" is asked for: this panel's controls, the library list PartType, "Update
+    // attributes" and the text editor, read now.
+    PartsListRequest request() const;
+    // The Parts List run on the request read now, with the design of the last design load (asked for its name,
+    // title and type; never connected again).
+    void CreatePartsList(const cadstar::Design& design);
 
     // Handlers.
     void btnAdd1_Click();

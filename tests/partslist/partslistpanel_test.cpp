@@ -1,6 +1,10 @@
 // The Parts List panel in the main window: its controls, and one test per control for the wiring of its handler
 // (the cores are tested on their own in outputlist_test and settingsfile_test).
 
+#include "cadstar/cadstarstate.h"
+#include "standin-model/inprocesscadstar.h"
+#include "cadstar/workingtables.h"
+#include "database/librarytables.h"
 #include "partslist/partslistpanel.h"
 #include "platform/twips.h"
 #include "shell/statuspanels.h"
@@ -9,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLocale>
+#include <QProgressBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -362,3 +368,45 @@ TEST_F(PartsListWindow, SaveAndLoadSettingsGoThroughTheControls)
 }
 
 }  // namespace
+
+// "Create Parts List" through the wiring: the panel's controls become the request, the design is the last load's.
+TEST_F(PartsListWindow, CreatePartsListWritesTheFileOfTheControlsAndShowsIt)
+{
+    EngineDb& db = s.state().EngineeringDb;
+    ASSERT_TRUE(db.open(p.dir.newDatabase()));
+    ASSERT_TRUE(RecreateDesignData(db, s.state().CurrentRecordset));
+    createLibraryTable(db, p.dialogs, QStringLiteral("Passives"), true);
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Passives (Part_Name, Part_Number, Description, Cost2) "
+                                       "VALUES ('RES-10K', 'P-10K', 'Resistor', 0.25)")));
+    for (const char* name : {"R1", "R2"})
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO DesignData (Component_Name, Part_Name, Part_Number, "
+                                           "Description, Side, Variant1) VALUES (?, 'RES-10K', 'P-10K', 'Resistor', "
+                                           "0, 'True')"),
+                            {QString::fromLatin1(name)}));
+    s.PartType->addItem(QStringLiteral("Passives"));
+    auto model = std::make_shared<cadstar::DesignModel>();
+    model->name = QStringLiteral("/boards/amp.pcb");
+    p.parts->cadstar.CadstarDesign = *cadstar::inProcessCadstar(model).GetCurrentDesign();
+
+    fillGrid({{"Part", "8", "Part_Name", "Part_Name"}, {"Refs", "6", "Component_Name", "Component_Name"},
+              {"Each", "7", "Unit_Cost", "Unit_Cost"}});
+    panel->chkDate->setChecked(false);
+    panel->chkTime->setChecked(false);
+    panel->CostOption->setCurrentIndex(1);  // band 2, read while the box is disabled
+    panel->BOMFormat[0]->setChecked(true);
+    const QString file = p.dir.file(QStringLiteral("amp.csv"));
+    panel->txtBOMFileName->setText(file);
+    s.state().EditorPath = QStringLiteral("gedit");
+    panel->bntCreateBOM->setEnabled(true);
+    QTest::mouseClick(panel->bntCreateBOM, Qt::LeftButton);
+
+    EXPECT_TRUE(p.dialogs.shown().empty());
+    EXPECT_EQ(QString::fromUtf8(p.dir.read(QStringLiteral("amp.csv"))),
+              QStringLiteral("Design Name:       /boards/amp.pcb\r\nItem,Part,Refs,Each, \r\n1,RES-10K,R1 R2,00")
+                  + QLocale::system().decimalPoint() + QStringLiteral("250, \r\n"));
+    ASSERT_EQ(p.launcher.launches.size(), 1u);
+    EXPECT_EQ(p.launcher.launches[0].program, QStringLiteral("gedit"));
+    EXPECT_EQ(p.launcher.launches[0].arguments, QStringList{file});
+    EXPECT_FALSE(s.PB2->isVisible());
+    EXPECT_EQ(s.SB2->panelText(1), QStringLiteral("Ready"));
+}

@@ -1,0 +1,378 @@
+#include "partslist/bomfill.h"
+
+#include "platform/dialogs.h"
+#include "platform/enginestatement.h"
+#include "platform/progresssink.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <limits>
+
+namespace hexlet {
+
+namespace {
+
+constexpr int kMaxInt16 = std::numeric_limits<qint16>::max();
+constexpr int kMinInt16 = std::numeric_limits<qint16>::min();
+// Library fields: the user attributes stand from the seventeenth on.
+constexpr int kFirstAttributeField = 16;
+
+QVariant spaceIfNull(const QVariant& v) { return v.isNull() ? QVariant(QStringLiteral(" ")) : v; }
+
+bool sameText(const QVariant& a, const QVariant& b)
+{
+    return QString::compare(textOf(a), textOf(b), Qt::CaseInsensitive) == 0;
+}
+
+bool isTrueOrFalse(const QString& v)
+{
+    return v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+           || v.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0;
+}
+
+// DesignData's Side: nonzero is True, and so is a row without one.
+QVariant sideOf(const QVariant& side)
+{
+    if (side.isNull())
+        return kTrue;
+    bool ok = false;
+    const double v = side.toDouble(&ok);
+    return ok && v == 0 ? kFalse : kTrue;
+}
+
+// Adds `add` to a 16-bit count; false when the count would pass the 16-bit range.
+bool addToCount(qint16& count, qint64 add)
+{
+    const qint64 sum = qint64(count) + add;
+    if (sum > kMaxInt16 || sum < kMinInt16)
+        return false;
+    count = qint16(sum);
+    return true;
+}
+
+}  // namespace
+
+std::optional<QList<DesignDataRow>> readDesignData(const EngineDb& db, int variant, bool filter, int userAttributes,
+                                                   DbError* error)
+{
+    userAttributes = std::clamp(userAttributes, 0, kUserAttributes);
+    const QString column = QStringLiteral("Variant%1").arg(variant);
+    QString sql = QStringLiteral("SELECT Component_Name, Part_Name, Part_Number, Description, Comp, Comp_Alternate, "
+                                 "Side, %1, Cost").arg(column);
+    for (int k = 0; k < userAttributes; ++k)
+        sql += QStringLiteral(", UserAttrib%1").arg(k);
+    sql += QStringLiteral(" FROM DesignData");
+    if (filter)
+        sql += QStringLiteral(" WHERE %1 <> 'False'").arg(column);
+    sql += QStringLiteral(" ORDER BY Part_Name, Component_Name;");
+
+    EngineStatement st;
+    if (!st.prepare(db, sql, error))
+        return std::nullopt;
+    QList<DesignDataRow> rows;
+    for (;;) {
+        const EngineStatement::Step step = st.step(error);
+        if (step == EngineStatement::Step::Failed)
+            return std::nullopt;
+        if (step == EngineStatement::Step::Done)
+            break;
+        DesignDataRow r;
+        r.componentName = st.columnValue(0);
+        r.partName = st.columnValue(1);
+        r.partNumber = st.columnValue(2);
+        r.description = st.columnValue(3);
+        r.comp = st.columnValue(4);
+        r.compAlternate = st.columnValue(5);
+        r.side = st.columnValue(6);
+        r.variant = st.columnValue(7);
+        r.cost = st.columnValue(8);
+        for (int k = 0; k < userAttributes; ++k)
+            r.userAttribs[size_t(k)] = st.columnValue(9 + k);
+        rows.append(std::move(r));
+    }
+    return rows;
+}
+
+std::optional<AssociationMap> readAssociations(const EngineDb& db, DbError* error)
+{
+    EngineStatement st;
+    if (!st.prepare(db, QStringLiteral("SELECT Part_Name, Associate_Part_Name, Quantity FROM Associations "
+                                       "ORDER BY rowid"),
+                    error))
+        return std::nullopt;
+    AssociationMap map;
+    for (;;) {
+        const EngineStatement::Step step = st.step(error);
+        if (step == EngineStatement::Step::Failed)
+            return std::nullopt;
+        if (step == EngineStatement::Step::Done)
+            break;
+        map[st.columnValue(0).toString()].append(
+            Association{st.columnValue(1).toString(), st.columnValue(2)});
+    }
+    return map;
+}
+
+std::optional<QString> bandField(const QString& costOption)
+{
+    static const QStringList bands{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    if (!bands.contains(costOption))
+        return std::nullopt;
+    return QStringLiteral("Cost") + costOption;
+}
+
+bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const QStringList& wanted,
+                        const QString& band, const FieldList& fields, DbError* error)
+{
+    byName_.clear();
+    const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(wanted)).toJson(QJsonDocument::Compact));
+    for (int lib = 0; lib < libraries.size(); ++lib) {
+        const std::optional<TableDef> def = db.table(libraries[lib], error);
+        if (!def)
+            return false;
+        QStringList columns;
+        for (const char* f : {"Part_Name", "Part_Number", "Description", "Comp", "Comp_Alternate"})
+            columns << EngineDb::quoteIdentifier(QString::fromLatin1(f));
+        columns << EngineDb::quoteIdentifier(band);
+        // The user attributes of the field list that this table has a field for.
+        QList<QPair<int, QString>> attributes;
+        for (int p = fields.fixedCount; p < fields.entries.size(); ++p) {
+            const int k = p - fields.fixedCount;
+            if (k >= kUserAttributes)
+                break;
+            for (int f = kFirstAttributeField; f < def->fields.size(); ++f)
+                if (QString::compare(def->fields[f].name, fields.entries[p], Qt::CaseInsensitive) == 0) {
+                    attributes.append({k, def->fields[f].name});
+                    columns << EngineDb::quoteIdentifier(def->fields[f].name);
+                    break;
+                }
+        }
+        // Every name in one statement: the names as one JSON array, bound once.
+        EngineStatement st;
+        if (!st.prepare(db,
+                        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE Part_Name IN (SELECT value FROM json_each(?)) "
+                                       "ORDER BY rowid")
+                            .arg(columns.join(QStringLiteral(", ")), EngineDb::quoteIdentifier(def->name)),
+                        error))
+            return false;
+        st.bindText(1, json);
+        // Each name's first record in table order.
+        NoCaseMap<QPair<qint64, LibraryRecord>> first;
+        for (;;) {
+            const EngineStatement::Step step = st.step(error);
+            if (step == EngineStatement::Step::Failed)
+                return false;
+            if (step == EngineStatement::Step::Done)
+                break;
+            const qint64 rowid = st.columnInt64(0);
+            const QString key = st.columnValue(1).toString();
+            const auto found = first.find(key);
+            if (found != first.end() && found->second.first < rowid)
+                continue;
+            LibraryRecord r;
+            r.library = lib;
+            r.partName = st.columnValue(1);
+            r.partNumber = st.columnValue(2);
+            r.description = st.columnValue(3);
+            r.comp = st.columnValue(4);
+            r.compAlternate = st.columnValue(5);
+            r.bandCost = st.columnValue(6);
+            for (int a = 0; a < attributes.size(); ++a)
+                r.userAttribs[size_t(attributes[a].first)] = st.columnValue(7 + a);
+            first[key] = {rowid, r};
+        }
+        for (const auto& [name, record] : first)
+            byName_[name].append(record.second);
+    }
+    return true;
+}
+
+const LibraryRecord* LibraryParts::counted(const QString& name) const
+{
+    const QList<LibraryRecord>* found = records(name);
+    return found && !found->isEmpty() ? &found->last() : nullptr;
+}
+
+QStringList namesToLookUp(const QList<DesignDataRow>& rows, const AssociationMap& associations, bool allVariants)
+{
+    QStringList names;
+    NoCaseSet seen;
+    const auto add = [&](const QString& name) {
+        if (seen.insert(name).second)
+            names << name;
+    };
+    const auto addWithAssociates = [&](const QString& name) {
+        if (!seen.insert(name).second)
+            return;  // its associates are in already
+        names << name;
+        const auto found = associations.find(name);
+        if (found != associations.end())
+            for (const Association& a : found->second)
+                add(a.associatePartName);
+    };
+    for (const DesignDataRow& r : rows) {
+        addWithAssociates(r.partName.isNull() ? QStringLiteral(" ") : textOf(r.partName));
+        const QString v = textOf(r.variant);
+        if (!allVariants && !r.variant.isNull() && !isTrueOrFalse(v))
+            addWithAssociates(v);
+    }
+    return names;
+}
+
+FillResult fillBomRows(const QList<DesignDataRow>& designRows, const AssociationMap& associations,
+                       const LibraryParts& parts, bool allVariants, bool updateAttributes, Dialogs& dialogs,
+                       ProgressSink& progress, bool& pointerBack)
+{
+    FillResult out;
+    out.rows.reserve(designRows.size() * 3);
+    RunValues& v = out.values;
+    for (const DesignDataRow& d : designRows) {
+        // A component without a cell for the variant counts as fitted, as the design load writes it.
+        const QString value = allVariants || d.variant.isNull() ? QStringLiteral("True") : textOf(d.variant);
+        QString partName;
+        if (isTrueOrFalse(value)) {
+            BomRow r;
+            r[bom::ComponentName] = d.componentName;
+            r[bom::PartName] = spaceIfNull(d.partName);
+            r[bom::PartNumber] = spaceIfNull(d.partNumber);
+            r[bom::Description] = spaceIfNull(d.description);
+            r[bom::Comp] = spaceIfNull(d.comp);
+            r[bom::CompAlternate] = spaceIfNull(d.compAlternate);
+            r[bom::Side] = sideOf(d.side);
+            r[bom::Quantity] = qint64(1);
+            for (int k = 0; k < kUserAttributes; ++k)
+                r[bom::UserAttrib0 + k] = d.userAttribs[size_t(k)];
+            r[bom::UsedBy] = QStringLiteral(" ");
+            r[bom::Cost] = d.cost.isNull() ? QVariant(0.0) : d.cost;
+            if (!addToCount(v.designPartCount, 1)) {
+                out.failed = true;
+                return out;
+            }
+            out.rows.append(std::move(r));
+            partName = d.partName.isNull() ? QStringLiteral(" ") : textOf(d.partName);
+        } else {
+            partName = value;
+            if (const LibraryRecord* rec = parts.counted(value)) {
+                BomRow r;
+                r[bom::ComponentName] = d.componentName;
+                r[bom::PartName] = rec->partName;
+                r[bom::PartNumber] = spaceIfNull(rec->partNumber);
+                r[bom::Description] = spaceIfNull(rec->description);
+                r[bom::Comp] = spaceIfNull(rec->comp);
+                r[bom::CompAlternate] = spaceIfNull(rec->compAlternate);
+                r[bom::Side] = sideOf(d.side);
+                r[bom::Quantity] = qint64(1);
+                if (updateAttributes)
+                    for (int k = 0; k < kUserAttributes; ++k)
+                        if (rec->userAttribs[size_t(k)])
+                            r[bom::UserAttrib0 + k] = spaceIfNull(*rec->userAttribs[size_t(k)]);
+                r[bom::UsedBy] = QStringLiteral("#") + textOf(d.componentName);
+                if (!rec->bandCost.isNull())
+                    v.designPartCost += rec->bandCost.toDouble();
+                if (!addToCount(v.designPartCount, 1)) {
+                    out.failed = true;
+                    return out;
+                }
+                out.rows.append(std::move(r));
+            } else {
+                dialogs.message(QStringLiteral("Could not locate variant part name '") + value
+                                    + QStringLiteral("' in the engineering database"),
+                                QStringLiteral("Variant Name Error"), MessageIcon::Critical, MessageButtons::Ok);
+                pointerBack = true;
+                progress.setBusy(false);
+                progress.setStatus(QStringLiteral("Variant name error"));
+                progress.setProgress(0);
+            }
+        }
+
+        const auto found = associations.find(partName);
+        if (found == associations.end())
+            continue;
+        for (const Association& a : found->second) {
+            const qint64 quantity = a.quantity.isNull() ? 0 : a.quantity.toLongLong();
+            BomRow r;
+            r[bom::PartName] = a.associatePartName;
+            r[bom::Description] = QStringLiteral(" ");
+            r[bom::Quantity] = a.quantity.isNull() ? QVariant() : QVariant(quantity);
+            r[bom::UsedBy] = d.componentName;
+            if (!addToCount(v.associatePartCount, quantity)) {
+                out.failed = true;
+                return out;
+            }
+            out.rows.append(std::move(r));
+            if (const LibraryRecord* rec = parts.counted(a.associatePartName); rec && !rec->bandCost.isNull())
+                v.associatePartCost += double(quantity) * rec->bandCost.toDouble();
+        }
+    }
+    return out;
+}
+
+void refreshFromLibraries(QList<BomRow>& rows, RunValues& values, const LibraryParts& parts, bool pcb,
+                          Dialogs& dialogs)
+{
+    for (BomRow& row : rows) {
+        const QString name = textOf(row[bom::PartName]);
+        const QList<LibraryRecord>* found = parts.records(name);
+        if (!found)
+            continue;
+        const QList<LibraryRecord>& records = *found;
+        const QVariant partNumber = spaceIfNull(row[bom::PartNumber]);
+        const QVariant description = spaceIfNull(row[bom::Description]);
+        const QVariant compAlternate = spaceIfNull(row[bom::CompAlternate]);
+        const double cost = row[bom::Cost].isNull() ? 0.0 : row[bom::Cost].toDouble();
+        for (const LibraryRecord& rec : records) {
+            if (!rec.description.isNull() && !sameText(rec.description, description))
+                row[bom::Description] = rec.description;
+            if (!rec.partNumber.isNull() && !sameText(rec.partNumber, partNumber))
+                row[bom::PartNumber] = rec.partNumber;
+            if (!rec.bandCost.isNull() && rec.bandCost.toDouble() != cost)
+                row[bom::Cost] = rec.bandCost.toDouble();
+            if (pcb && !row.isAssociate() && !rec.compAlternate.isNull() && !sameText(rec.compAlternate, compAlternate))
+                dialogs.message(QStringLiteral("Component ") + row[bom::ComponentName].toString()
+                                    + QStringLiteral(" uses Alternate '") + compAlternate.toString()
+                                    + QStringLiteral("' for Part ") + name
+                                    + QStringLiteral(" which does not\nmatch the Alternate name '")
+                                    + rec.compAlternate.toString()
+                                    + QStringLiteral("' found in the Engineering database"),
+                                QStringLiteral("Component Alternate Found"), MessageIcon::Information,
+                                MessageButtons::Ok);
+        }
+        if (row.isDesignPart())
+            if (const LibraryRecord* rec = parts.counted(name); rec && !rec->bandCost.isNull())
+                values.designPartCost += rec->bandCost.toDouble();
+    }
+}
+
+QStringList fieldsToDrop(const QList<OutRow>& outRows, const FieldList& fields)
+{
+    static const QStringList kept{QStringLiteral("Part_Name"), QStringLiteral("Quantity"),
+                                  QStringLiteral("Component_Name"), QStringLiteral("Used_By")};
+    QStringList drop;
+    for (int p = 0; p < fields.entries.size(); ++p) {
+        const QString& entry = fields.entries[p];
+        bool used = false;
+        for (const OutRow& r : outRows)
+            if (QString::compare(r.source, entry, Qt::CaseInsensitive) == 0) {
+                used = true;
+                break;
+            }
+        if (used)
+            continue;
+        QString field;
+        if (p < fields.fixedCount) {
+            if (entry.endsWith(QLatin1String("Cost")))
+                continue;
+            field = entry;
+        } else {
+            field = QStringLiteral("UserAttrib%1").arg(p - fields.fixedCount);
+        }
+        if (kept.contains(field, Qt::CaseInsensitive) || drop.contains(field, Qt::CaseInsensitive))
+            continue;
+        drop << field;
+    }
+    return drop;
+}
+
+}  // namespace hexlet

@@ -1,0 +1,478 @@
+// One "Create Parts List" run without a window: the request's checks, each failure in its phase with an earlier
+// file left as it was, the variant choice, the fill's counts and costs with parts held by several libraries, the
+// side of each row, another seat's design, field keys and cost bands that would shape SQL, progress and the
+// text editor.
+
+#include "bomfixture.h"
+#include "platform/transactionguard.h"
+
+#include <QSqlQuery>
+
+using namespace hexlet;
+using namespace hexlet::test;
+
+namespace {
+
+class PartsListRun : public BomFixture {
+protected:
+    void SetUp() override
+    {
+        BomFixture::SetUp();
+        addLibrary(QStringLiteral("Passives"));
+        addPart(QStringLiteral("Passives"), {QStringLiteral("RES-10K"), QStringLiteral("P-10K"),
+                                             QStringLiteral("Resistor"), QStringLiteral("0805"), QStringLiteral(" "),
+                                             {0.5}});
+        addComponent({QStringLiteral("R1"), QStringLiteral("RES-10K")});
+        addComponent({QStringLiteral("R2"), QStringLiteral("RES-10K")});
+        request.outRows = {outRow(QStringLiteral("Part_Name"), QStringLiteral("8")),
+                           outRow(QStringLiteral("Quantity"), QStringLiteral("3"))};
+        request.designName = false;
+        request.itemNumber = false;
+        request.fieldNames = false;
+    }
+    void oldFile() { dir.write(QStringLiteral("amp.bom"), "old list\r\n"); }
+    QStringList bomColumn(const QString& sql) const
+    {
+        QStringList out;
+        std::optional<QSqlQuery> q = db.query(sql);
+        EXPECT_TRUE(q.has_value());
+        while (q && q->next())
+            out << q->value(0).toString();
+        return out;
+    }
+};
+
+TEST_F(PartsListRun, WritesTheFileAndShowsItInTheTextEditorWithTheFileNameAsOneArgument)
+{
+    request.fileName = dir.file(QStringLiteral("my board; rm -rf.bom"));
+    request.editorPath = QStringLiteral("/usr/bin/editor");
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("RES-10K    2  ")});
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].program, QStringLiteral("/usr/bin/editor"));
+    EXPECT_EQ(launcher.launches[0].arguments, QStringList{request.fileName});
+    EXPECT_EQ(progress.values, (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 95}));
+    EXPECT_EQ(progress.statuses, (QStringList{QStringLiteral("Busy creating BOM .."), QStringLiteral("Ready")}));
+    EXPECT_FALSE(progress.visible());
+    EXPECT_FALSE(progress.busy());
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(PartsListRun, WithoutAnEditorTheDesktopOpenerShowsTheFile)
+{
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].program, desktopOpener());
+    EXPECT_EQ(launcher.launches[0].arguments, QStringList{request.fileName});
+}
+
+TEST_F(PartsListRun, AnEditorThatCannotStartIsTheDisplayFailureAndTheFileIsComplete)
+{
+    request.editorPath = QStringLiteral("no-such-editor");
+    launcher.succeed = false;
+    dialogs.answerMessage(Answer::Ok);
+    EXPECT_EQ(run(), PartsListEnd::NotShown);
+    expectOnlyMessage(dialogs,
+                      QStringLiteral("Could not display the Parts List file. Please check the Text Editor application\n"
+                                     "'no-such-editor' is correctly set up on the User tab of the Setup menu"),
+                      QStringLiteral("File Display Error"), MessageIcon::Information);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("RES-10K    2  ")});
+    EXPECT_TRUE(progress.visible());  // the progress bar and the status keep what they showed
+    EXPECT_EQ(progress.statuses.last(), QStringLiteral("Busy creating BOM .."));
+    EXPECT_FALSE(progress.busy());
+}
+
+TEST_F(PartsListRun, TheRequestIsCheckedFirstAndARefusalChangesNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(PartsListRequest&)> change;
+        QString text, title;
+        MessageIcon icon;
+    };
+    const QList<Case> cases{
+        {"empty output list", [](PartsListRequest& r) { r.outRows = {OutRow{}}; },
+         QStringLiteral("Please select Fields to include in the Parts List"), QStringLiteral("No Fields Selected"),
+         MessageIcon::Information},
+        {"no rows at all (Load settings cancelled)", [](PartsListRequest& r) { r.outRows.clear(); },
+         QStringLiteral("Please select Fields to include in the Parts List"), QStringLiteral("No Fields Selected"),
+         MessageIcon::Information},
+        {"no file name", [](PartsListRequest& r) { r.fileName.clear(); },
+         QStringLiteral("Please enter a name for the output file"), QStringLiteral("File Error"),
+         MessageIcon::Information},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs fresh;
+        dialogs = fresh;
+        const PartsListRequest kept = request;
+        c.change(request);
+        dialogs.answerMessage(Answer::Ok);
+        EXPECT_EQ(run(), PartsListEnd::Refused) << c.what;
+        expectOnlyMessage(dialogs, c.text, c.title, c.icon);
+        request = kept;
+    }
+    EXPECT_TRUE(progress.values.isEmpty());
+    EXPECT_FALSE(db.hasTable(QStringLiteral("BOMData")));
+    EXPECT_TRUE(launcher.launches.empty());
+}
+
+TEST_F(PartsListRun, AnExistingFileIsReplacedOnlyAfterYes)
+{
+    oldFile();
+    dialogs.answerMessage(Answer::No);
+    EXPECT_EQ(run(), PartsListEnd::Refused);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("File Exists, Overwrite?"));
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("File Exists"));
+    EXPECT_EQ(dialogs.shown()[0].icon, MessageIcon::None);
+    EXPECT_EQ(dialogs.shown()[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(file(), QByteArray("old list\r\n"));
+    EXPECT_TRUE(progress.values.isEmpty());
+    EXPECT_TRUE(progress.statuses.isEmpty());
+
+    dialogs.answerMessage(Answer::Yes);
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("RES-10K    2  ")});
+}
+
+// Every failure of the run shows its message in its phase and leaves the earlier file as it was.
+TEST_F(PartsListRun, EachFailureInItsPhaseLeavesTheEarlierFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(BomFixture&)> change;
+        QString title;
+        QString firstLine;
+    };
+    const QList<Case> cases{
+        {"a variant beyond the sixteen columns",
+         [](BomFixture& f) {
+             for (int i = 1; i <= 17; ++i)
+                 f.request.variants << QStringLiteral("V%1").arg(i);
+             f.request.chosenVariant = 16;
+             f.request.chosenVariantText = QStringLiteral("V17");
+         },
+         QStringLiteral("Variant Error"),
+         QStringLiteral("An error occurred detecting the Variant name, please check selection.")},
+        {"a cost band that is no band", [](BomFixture& f) { f.request.costOption = QStringLiteral("1 OR 1=1"); },
+         QStringLiteral("Add Part Error"), QStringLiteral("An error occurred attempting to add a part to the database")},
+        {"a library that is not there", [](BomFixture& f) { f.request.libraries << QStringLiteral("Gone"); },
+         QStringLiteral("Add Part Error"), QStringLiteral("An error occurred attempting to add a part to the database")},
+        {"a Cadstar that no longer answers for the design type", [](BomFixture& f) { f.model->answersLeft = 0; },
+         QStringLiteral("Add Part Error"), QStringLiteral("An error occurred attempting to add a part to the database")},
+        {"a design name Cadstar cannot give",
+         [](BomFixture& f) {
+             f.request.designName = true;
+             f.model->answersLeft = 1;  // the type only
+         },
+         QStringLiteral("File Access Error"), QStringLiteral("An error occurred opening the output file")},
+        {"a width that is no number",
+         [](BomFixture& f) { f.request.outRows[1].width = QStringLiteral("wide"); },
+         QStringLiteral("Export Error"), QStringLiteral("An error occurred attempting to generate the parts list output")},
+        {"a field key BOMData does not have",
+         [](BomFixture& f) { f.request.outRows[0].key = QStringLiteral("Part_Name\" FROM Associations --"); },
+         QStringLiteral("Mismatched Field Name Error"),
+         QStringLiteral("Fields in output list do not match names in field list")},
+        {"a field the output list does not use, so pruned",
+         [](BomFixture& f) { f.request.outRows.append(outRow(QStringLiteral("Part_Number"), QStringLiteral("5"),
+                                                             QStringLiteral("Description"))); },
+         QStringLiteral("Mismatched Field Name Error"),
+         QStringLiteral("Fields in output list do not match names in field list")},
+        {"neither Part_Name nor Part_Number listed",
+         [](BomFixture& f) {
+             f.request.outRows = {outRow(QStringLiteral("Description")), outRow(QStringLiteral("Quantity"))};
+         },
+         QStringLiteral("Export Error"),
+         QStringLiteral("An error occurred generating the parts list output. Please check that")},
+        {"a board quantity that is no number, read with the summaries unticked",
+         [](BomFixture& f) { f.request.boardQuantity = QStringLiteral("many"); }, QStringLiteral("Export Error"),
+         QStringLiteral("An error occurred attempting to generate the parts list output")},
+        {"a unit cost without Part_Name",
+         [](BomFixture& f) {
+             f.request.outRows = {outRow(QStringLiteral("Part_Number")), outRow(QStringLiteral("Unit_Cost"))};
+         },
+         QStringLiteral("Export Error"), QStringLiteral("An error occurred attempting to generate the parts list output")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PartsListRequest kept = request;
+        oldFile();
+        dialogs = ScriptedDialogs();
+        dialogs.answerMessage(Answer::Yes);
+        dialogs.answerMessage(Answer::Ok);
+        model->answersLeft = -1;
+        c.change(*this);
+        EXPECT_EQ(run(), PartsListEnd::Failed);
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        EXPECT_EQ(dialogs.shown()[1].title, c.title);
+        EXPECT_EQ(dialogs.shown()[1].text.split(QLatin1Char('\n')).first(), c.firstLine);
+        EXPECT_EQ(file(), QByteArray("old list\r\n"));
+        EXPECT_FALSE(progress.busy());
+        EXPECT_TRUE(launcher.launches.empty());
+        QFile::remove(request.fileName);
+        request = kept;
+    }
+    // No unfinished file is left beside the list.
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("amp*")}, QDir::Files), QStringList());
+}
+
+TEST_F(PartsListRun, AFileThatCannotBeCreatedIsTheFileOpenFailure)
+{
+    request.fileName = dir.file(QStringLiteral("no-such-folder/amp.bom"));
+    dialogs.answerMessage(Answer::Ok);
+    EXPECT_EQ(run(), PartsListEnd::Failed);
+    expectOnlyMessage(dialogs, QStringLiteral("An error occurred opening the output file"),
+                      QStringLiteral("File Access Error"), MessageIcon::Critical);
+}
+
+TEST_F(PartsListRun, FieldKeysMatchBomDataFieldsIgnoringCase)
+{
+    request.outRows = {outRow(QStringLiteral("Part_Name"), QStringLiteral("8"), QStringLiteral("part_NAME")),
+                       outRow(QStringLiteral("Quantity"), QStringLiteral("3"))};
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("RES-10K    2  ")});
+}
+
+TEST_F(PartsListRun, AVariantFilterNeedsAChosenVariant)
+{
+    request.variants = {QStringLiteral("Standard")};
+    dialogs.answerMessage(Answer::Ok);
+    EXPECT_EQ(run(), PartsListEnd::Stopped);
+    expectOnlyMessage(dialogs, QStringLiteral("Please select a Variant name"), QStringLiteral("Selection Error"),
+                      MessageIcon::Information);
+    EXPECT_EQ(progress.values, QList<int>{0});
+    EXPECT_TRUE(progress.visible());
+    EXPECT_EQ(progress.statuses, QStringList{QStringLiteral("Busy creating BOM ..")});
+    EXPECT_FALSE(progress.busy());
+}
+
+TEST_F(PartsListRun, AVariantInWhichNothingIsFittedEndsWithNoRecordsFound)
+{
+    DbError error;
+    ASSERT_TRUE(RecreateDesignData(db, currentRecordset, &error));
+    addComponent({QStringLiteral("R1"), QStringLiteral("RES-10K"), {}, {}, {}, {}, 0, {QStringLiteral("False")}});
+    request.variants = {QStringLiteral("Standard")};
+    request.chosenVariant = 0;
+    request.chosenVariantText = QStringLiteral("Standard");
+    dialogs.answerMessage(Answer::Ok);
+    EXPECT_EQ(run(), PartsListEnd::Stopped);
+    expectOnlyMessage(dialogs, QStringLiteral("No records found for current selection"),
+                      QStringLiteral("Record Selection Error"), MessageIcon::Information);
+    EXPECT_FALSE(progress.visible());
+    EXPECT_EQ(progress.statuses.last(), QStringLiteral("Ready"));
+    EXPECT_FALSE(progress.busy());
+    EXPECT_FALSE(QFileInfo::exists(request.fileName));
+}
+
+TEST_F(PartsListRun, AnotherSeatsDesignIsNeverListed)
+{
+    // Another seat loads its design after this one's.
+    DbError error;
+    TableHold theirs;
+    ASSERT_TRUE(RecreateDesignData(db, theirs, &error, QStringLiteral("another-seat")));
+    addComponent({QStringLiteral("Q1"), QStringLiteral("THEIR-PART")});
+    oldFile();
+    dialogs.answerMessage(Answer::Yes);
+    dialogs.answerMessage(Answer::Ok);
+    EXPECT_EQ(run(), PartsListEnd::Stopped);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[1].title, QStringLiteral("File Locking Error"));
+    EXPECT_TRUE(dialogs.shown()[1].text.endsWith(QStringLiteral("Please re-load design data and try again")));
+    EXPECT_EQ(file(), QByteArray("old list\r\n"));
+    EXPECT_EQ(tableResets, 1);
+    EXPECT_EQ(progress.statuses.last(), QStringLiteral("Ready"));
+
+    // Once this seat loads again, its own design is listed.
+    ASSERT_TRUE(RecreateDesignData(db, currentRecordset, &error));
+    addComponent({QStringLiteral("R1"), QStringLiteral("RES-10K")});
+    dialogs.answerMessage(Answer::Yes);
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("RES-10K    1  ")});
+}
+
+TEST_F(PartsListRun, ADesignPartRowKeepsItsSide)
+{
+    DbError error;
+    ASSERT_TRUE(RecreateDesignData(db, currentRecordset, &error));
+    addComponent({QStringLiteral("R1"), QStringLiteral("RES-10K"), {}, {}, {}, {}, 0});
+    addComponent({QStringLiteral("R2"), QStringLiteral("RES-10K"), {}, {}, {}, {}, -1});
+    addComponent({QStringLiteral("R3"), QStringLiteral("RES-10K"), {}, {}, {}, {}, QVariant()});
+    request.outRows = {outRow(QStringLiteral("Part_Name"), QStringLiteral("8")),
+                       outRow(QStringLiteral("Side"), QStringLiteral("3")),
+                       outRow(QStringLiteral("Component_Name"), QStringLiteral("9")),
+                       outRow(QStringLiteral("Quantity"), QStringLiteral("3"))};
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    // Lines sharing a Part_Name each show every reference and the whole quantity of that part.
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("RES-10K  Max R1 R2 R3    3  "),
+                                    QStringLiteral("RES-10K  Min R1 R2 R3    3  ")}));
+}
+
+TEST_F(PartsListRun, APartInSeveralLibrariesIsCountedAndCostedOnce)
+{
+    addLibrary(QStringLiteral("Spares"));
+    // The alternate and the associate part are in both libraries; the last one in list order counts.
+    for (const auto& [lib, cost] : {std::pair{QStringLiteral("Passives"), 1.0}, std::pair{QStringLiteral("Spares"), 2.0}}) {
+        addPart(lib, {QStringLiteral("RES-22K"), QStringLiteral("P-22K-") + lib, QStringLiteral("Res 22k ") + lib,
+                      QStringLiteral("0805"), QStringLiteral(" "), {cost}});
+        addPart(lib, {QStringLiteral("WASHER"), QStringLiteral("W"), QStringLiteral("Washer"), QStringLiteral(" "),
+                      QStringLiteral(" "), {cost * 10}});
+        addPart(lib, {QStringLiteral("RES-10K"), QStringLiteral("P-10K"), QStringLiteral("Resistor"),
+                      QStringLiteral("0805"), QStringLiteral(" "), {cost / 10}});
+    }
+    // The same part again further on in one library: its first record counts.
+    addPart(QStringLiteral("Spares"), {QStringLiteral("RES-22K"), QStringLiteral("later"), QStringLiteral("later"),
+                                       QStringLiteral("0805"), QStringLiteral(" "), {99.0}});
+    associate(QStringLiteral("RES-22K"), QStringLiteral("WASHER"), 3);
+    addComponent({QStringLiteral("R3"), QStringLiteral("RES-10K"), {}, {}, {}, {}, 0, {QStringLiteral("RES-22K")}});
+    request.variants = {QStringLiteral("Standard")};
+    request.chosenVariant = 0;
+    request.chosenVariantText = QStringLiteral("Standard");
+    request.quantitySum = true;
+    request.costSum = true;
+    request.nonFitList = false;
+    request.outRows = {outRow(QStringLiteral("Part_Name"), QStringLiteral("8")),
+                       outRow(QStringLiteral("Part_Number"), QStringLiteral("12")),
+                       outRow(QStringLiteral("Component_Name"), QStringLiteral("9")),
+                       outRow(QStringLiteral("Quantity"), QStringLiteral("3"))};
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    const QString p = QLocale::system().decimalPoint();
+    EXPECT_EQ(lines(), (QStringList{
+                           QStringLiteral("RES-10K  P-10K        R1 R2       2  "),
+                           // The refresh keeps its own rule: the last library whose value differs decides.
+                           QStringLiteral("RES-22K  P-22K-Passiv R3          1  "),
+                           QStringLiteral("WASHER   W                        3  "),
+                           QString(),
+                           QStringLiteral("Part Count Summary for 1 off"),
+                           QString(43, QLatin1Char('-')),
+                           QStringLiteral("Total number of design Parts =           3"),
+                           QStringLiteral("Total number of Associate Parts =        3"),
+                           QStringLiteral("Total number of all Parts  =             6"),
+                           QString(),
+                           QStringLiteral("Part Cost Summary for 1 off in band 1"),
+                           QString(43, QLatin1Char('-')),
+                           // R1 and R2 at 0.2 each from Spares, R3's alternate at 2.0 from Spares
+                           QStringLiteral("Total cost of design Parts =        02") + p + "400",
+                           // three washers at 20.0 from Spares
+                           QStringLiteral("Total cost of Associate Parts =     60") + p + "000",
+                           QStringLiteral("Total cost of all Parts  =          62") + p + "400",
+                       }));
+    EXPECT_EQ(bomColumn(QStringLiteral("SELECT Part_Name FROM BOMData ORDER BY rowid")),
+              (QStringList{QStringLiteral("RES-10K"), QStringLiteral("RES-10K"), QStringLiteral("RES-22K"),
+                           QStringLiteral("WASHER")}));
+}
+
+TEST_F(PartsListRun, TheRefreshTakesTheLaterLibrarysDifferingValuesAndWarnsOfAnotherAlternate)
+{
+    addLibrary(QStringLiteral("Spares"));
+    addPart(QStringLiteral("Spares"), {QStringLiteral("RES-10K"), QStringLiteral("P-10K"), QStringLiteral("Newer text"),
+                                       QStringLiteral("0805"), QStringLiteral("0805-HAND"), {0.5}});
+    request.outRows = {outRow(QStringLiteral("Part_Name"), QStringLiteral("8")),
+                       outRow(QStringLiteral("Description"), QStringLiteral("11"))};
+    dialogs.answerMessage(Answer::Ok);
+    dialogs.answerMessage(Answer::Ok);
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("RES-10K  Newer text   ")});
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Component Alternate Found"));
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("Component R1 uses Alternate ' ' for Part RES-10K which does not\n"
+                             "match the Alternate name '0805-HAND' found in the Engineering database"));
+    // Asked once in the run, however many records the refresh meets; a schematic is never checked.
+    EXPECT_EQ(requestsOf(cadstar::Member::GetType), 1);
+    dialogs = ScriptedDialogs();
+    model->type = 2;
+    dialogs.answerMessage(Answer::Yes);
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    EXPECT_EQ(dialogs.shown().size(), 1u);  // the overwrite question only
+}
+
+TEST_F(PartsListRun, ColumnsTheOutputListDoesNotUseAreDroppedButTheFourKeptFieldsStay)
+{
+    request.outRows = {outRow(QStringLiteral("Description"), QStringLiteral("8"), QStringLiteral("Part_Name"))};
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    const std::optional<TableDef> bom = db.table(QStringLiteral("BOMData"));
+    ASSERT_TRUE(bom);
+    EXPECT_EQ(bom->fieldNames(),
+              (QStringList{"Component_Name", "Part_Name", "Description", "Comp", "Comp_Alternate", "Side", "Quantity",
+                           "UserAttrib0", "UserAttrib1", "UserAttrib2", "UserAttrib3", "UserAttrib4", "UserAttrib5",
+                           "UserAttrib6", "UserAttrib7", "UserAttrib8", "UserAttrib9", "Used_By", "Cost"}));
+}
+
+TEST_F(PartsListRun, CountsThatWouldPassSixteenBitsEndWithTheFillFailureKeepingTheRowsSoFar)
+{
+    associate(QStringLiteral("RES-10K"), QStringLiteral("SCREW"), 20000);
+    dialogs.answerMessage(Answer::Ok);
+    EXPECT_EQ(run(), PartsListEnd::Failed);
+    expectOnlyMessage(dialogs, QStringLiteral("An error occurred attempting to add a part to the database"),
+                      QStringLiteral("Add Part Error"), MessageIcon::Critical);
+    // R1 and its screws, then R2: its screws would pass 32767.
+    EXPECT_EQ(bomColumn(QStringLiteral("SELECT Part_Name FROM BOMData ORDER BY rowid")),
+              (QStringList{QStringLiteral("RES-10K"), QStringLiteral("SCREW"), QStringLiteral("RES-10K")}));
+}
+
+TEST_F(PartsListRun, AlternatesTakeTheirAttributesFromTheLibraryWhenAsked)
+{
+    addLibrary(QStringLiteral("Caps"), {QStringLiteral("Voltage")});
+    addPart(QStringLiteral("Caps"), {QStringLiteral("CAP-50V"), QStringLiteral("C50"), QStringLiteral("Cap"),
+                                     QStringLiteral("0603"), QStringLiteral(" "), {}, {{"Voltage", "50V"}}});
+    addComponent({QStringLiteral("C1"), QStringLiteral("CAP-16V"), {}, {}, {}, {}, 0, {QStringLiteral("CAP-50V")},
+                  {QStringLiteral("16V")}});
+    request.fields.entries << QStringLiteral("Voltage");
+    request.variants = {QStringLiteral("Standard")};
+    request.chosenVariant = 0;
+    request.chosenVariantText = QStringLiteral("Standard");
+    request.nonFitList = false;
+    request.outRows = {outRow(QStringLiteral("Part_Name"), QStringLiteral("8")),
+                       outRow(QStringLiteral("Voltage"), QStringLiteral("4"), QStringLiteral("UserAttrib0"))};
+    request.updateAttributes = true;
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("CAP-50V  50V   "), QStringLiteral("RES-10K        ")}));
+    request.updateAttributes = false;
+    dialogs.answerMessage(Answer::Yes);
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("CAP-50V        "), QStringLiteral("RES-10K        ")}));
+}
+
+// A dialog double that, while a box is up, checks that another connection can write to the database.
+class LockCheckingDialogs final : public Dialogs {
+public:
+    explicit LockCheckingDialogs(QString path) : path_(std::move(path)) {}
+    Answer message(const QString& text, const QString& title, MessageIcon, MessageButtons) override
+    {
+        EngineDb other;
+        other.setLockWaitMs(0);
+        EXPECT_TRUE(other.open(path_));
+        DbError error;
+        EXPECT_TRUE(other.exec(QStringLiteral("CREATE TABLE probe (x)"), {}, &error))
+            << title.toStdString() << ": " << error.text.toStdString();
+        other.exec(QStringLiteral("DROP TABLE probe"));
+        titles << title;
+        Q_UNUSED(text);
+        return Answer::Yes;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+    QStringList titles;
+
+private:
+    QString path_;
+};
+
+TEST_F(PartsListRun, NoLockIsHeldWhileABoxIsUp)
+{
+    addLibrary(QStringLiteral("Spares"));
+    addPart(QStringLiteral("Spares"), {QStringLiteral("RES-10K"), QStringLiteral("P-10K"), QStringLiteral("Resistor"),
+                                       QStringLiteral("0805"), QStringLiteral("HAND"), {0.5}});
+    addComponent({QStringLiteral("R3"), QStringLiteral("RES-10K"), {}, {}, {}, {}, 0, {QStringLiteral("NOPART")}});
+    associate(QStringLiteral("RES-10K"), QStringLiteral("NUT"), 1);
+    request.outRows.append(outRow(QStringLiteral("Used_By"), QStringLiteral("1")));
+    LockCheckingDialogs boxes(db.path());
+    PartsListServices services{db, design, boxes, progress, launcher, {}};
+    EXPECT_EQ(CreateBOM(request, services), PartsListEnd::Written);
+    EXPECT_EQ(boxes.titles, (QStringList{QStringLiteral("Variant Name Error"), QStringLiteral("Component Alternate Found"),
+                                         QStringLiteral("Component Alternate Found"),
+                                         QStringLiteral("Field Width Error")}));
+}
+
+}  // namespace
