@@ -10,6 +10,7 @@
 #include "shell/controls.h"
 #include "shell/preferencecontrols.h"
 #include "shell/preferences.h"
+#include "shell/searchoperators.h"
 #include "shell/statuspanels.h"
 #include "shell/windowprogress.h"
 
@@ -321,8 +322,7 @@ void Selector::buildSelectorPanel()
 
 QStringList Selector::matchOperators()
 {
-    return {QStringLiteral("includes"), QStringLiteral(">="), QStringLiteral(">"), QStringLiteral("="),
-            QStringLiteral("<"), QStringLiteral("<=")};
+    return searchOperators();
 }
 
 void Selector::buildImportExport()
