@@ -2,6 +2,7 @@
 // and a table another seat holds open, which is never dropped.
 
 #include "cadstar/workingtables.h"
+#include "otherseat.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 
@@ -17,25 +18,6 @@ const QString kLockingError = QStringLiteral("An error occurred attempting to ge
                                              "This can occur if another user is currently generating a parts list\n"
                                              " output\n"
                                              "Please re-load design data and try again");
-
-// Holds `table` of `database` open from a second process, as another seat would, until it is destroyed.
-struct OtherSeat {
-    OtherSeat(const QString& database, const QString& table)
-    {
-        process.start(QStringLiteral(HEXLET_HOLD_HELPER), {database, table});
-        EXPECT_TRUE(process.waitForStarted());
-        QByteArray out;
-        while (!out.contains("held\n") && process.waitForReadyRead(30000))
-            out += process.readAllStandardOutput();
-        EXPECT_TRUE(out.contains("held\n")) << process.readAllStandardError().toStdString();
-    }
-    ~OtherSeat()
-    {
-        process.closeWriteChannel();
-        process.waitForFinished(30000);
-    }
-    QProcess process;
-};
 
 class WorkingTables : public ::testing::Test {
 protected:

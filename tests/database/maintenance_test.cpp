@@ -1,6 +1,7 @@
 // Library table and field maintenance on the Import/Export panel, and compacting the database into its backup.
 
 #include "database/maintenance.h"
+#include "otherseat.h"
 #include "partsfixture.h"
 #include "recordingprogress.h"
 #include "widgetitems.h"
@@ -49,25 +50,6 @@ struct Maintenance : PartsFixture {
     }
 
     LibraryMaintenance& m;
-};
-
-// Holds `table` of `database` open from a second process, as another seat would, until it is destroyed.
-struct OtherSeat {
-    OtherSeat(const QString& database, const QString& table)
-    {
-        process.start(QStringLiteral(HEXLET_HOLD_HELPER), {database, table});
-        EXPECT_TRUE(process.waitForStarted());
-        QByteArray out;
-        while (!out.contains("held\n") && process.waitForReadyRead(30000))
-            out += process.readAllStandardOutput();
-        EXPECT_TRUE(out.contains("held\n")) << process.readAllStandardError().toStdString();
-    }
-    ~OtherSeat()
-    {
-        process.closeWriteChannel();
-        process.waitForFinished(30000);
-    }
-    QProcess process;
 };
 
 const QString kLockMessage = QStringLiteral("File locking error, table can not be deleted. Please ensure all \n"

@@ -3,6 +3,7 @@
 // arguments, it is ready once it has printed its word, and it ends when it is destroyed or finish() is called.
 #include <QByteArray>
 #include <QProcess>
+#include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,12 @@ public:
     // Starts the helper with `arguments` and waits until it prints `word` (or ends); with no word, only until it
     // has started.
     OtherSeat(const QStringList& arguments, const QByteArray& word = {}) { start(arguments, word); }
+    // Holds `table` of `database` open until it is destroyed.
+    OtherSeat(const QString& database, const QString& table)
+    {
+        start({database, table}, "held");
+        EXPECT_TRUE(ready_) << errors().toStdString();
+    }
     ~OtherSeat() { finish(); }
     OtherSeat(const OtherSeat&) = delete;
     OtherSeat& operator=(const OtherSeat&) = delete;
