@@ -19,6 +19,7 @@
 
 #include "app/program.h"
 #include "benchsupport.h"
+#include "database/connectdatabase.h"
 #include "database/librarytables.h"
 #include "database/partsearch.h"
 #include "database/recordsetmodel.h"

@@ -3,6 +3,7 @@
 #include "cadstar/cadstarcontrols.h"
 #include "cadstar/cadstarstate.h"
 #include "cadstar/variantpanel.h"
+#include "database/connectdatabase.h"
 #include "database/librarytables.h"
 #include "database/maintenance.h"
 #include "database/partinfo.h"

@@ -1,12 +1,7 @@
 #include "database/librarytables.h"
 
-#include "database/partsearch.h"
 #include "platform/dialogs.h"
-#include "shell/selector.h"
 
-#include <QComboBox>
-#include <QListWidget>
-#include <QSignalBlocker>
 
 namespace hexlet {
 
@@ -63,58 +58,6 @@ QString rowIdName(const QStringList& fields)
     return QStringLiteral("rowid");
 }
 
-void ConnectDatabase(Selector& s)
-{
-    AppState& st = s.state();
-    if (!reopenKeepingResults(s, [&] { return st.EngineeringDb.open(st.DatabasePath); })) {
-        s.dialogs().message(QStringLiteral("Could not connect to Engineering database"),
-                            QStringLiteral("File Access Error"), MessageIcon::Critical);
-        st.DatabaseReady = false;
-        return;
-    }
-    QList<TableDef> tables;
-    if (st.EngineeringDb.tables(&tables) && tables.size() > 1) {
-        // Filling the list chooses no library.
-        const QSignalBlocker quiet(s.PartType);
-        s.PartType->clear();
-        for (const TableDef& t : tables)
-            if (isLibraryTable(t))
-                s.PartType->addItem(t.name);
-        // The field names of the last table go into every search-field list, after what the lists hold.
-        for (QComboBox* combo : s.FieldCombo) {
-            const QString text = combo->currentText();
-            combo->addItems(tables.constLast().fieldNames());
-            combo->setEditText(text);
-        }
-        return;
-    }
-    s.dialogs().message(QStringLiteral("Database tables have not been defined\nPlease select Import/Export to load data"),
-                        QStringLiteral("Data Access Error"), MessageIcon::Critical);
-    st.DatabaseReady = false;
-}
-
-void RefreshTableList(Selector& s)
-{
-    AppState& st = s.state();
-    s.TableListCombo->clear();
-    QList<TableDef> tables;
-    if (!st.EngineeringDb.isOpen() || !st.EngineeringDb.tables(&tables)) {
-        s.dialogs().message(QStringLiteral("No database tables found, please check that the Database\n"
-                                           "has been selected and that the network path is accessible"),
-                            QStringLiteral("Database Access Error"), MessageIcon::Information);
-        return;
-    }
-    if (tables.size() <= 1)
-        return;
-    for (const TableDef& t : tables) {
-        if (!isLibraryTable(t))
-            continue;
-        s.TableListCombo->addItem(t.name);
-        // The entry shown is also the one chosen, so what the box shows is what its buttons act on.
-        s.TableListCombo->setCurrentIndex(s.TableListCombo->count() - 1);
-    }
-}
-
 const TableDef* findTable(const QList<TableDef>& tables, const QString& name)
 {
     for (const TableDef& t : tables)
@@ -148,9 +91,5 @@ void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, boo
     }
 }
 
-void CreateLibraryTable(Selector& s, const QString& name, bool quiet, TableScope scope)
-{
-    createLibraryTable(s.state().EngineeringDb, s.dialogs(), name, quiet, scope);
-}
 
 }  // namespace hexlet

@@ -1,5 +1,5 @@
 #pragma once
-// Opening the Engineering database, the lists of library tables, and creating library tables.
+// Library tables: which tables are libraries, their standard fields, finding a table by name, and creating one.
 
 #include "platform/enginedb.h"
 
@@ -8,7 +8,6 @@
 namespace hexlet {
 
 class Dialogs;
-class Selector;
 
 // Working tables of the program, which are not libraries.
 bool isSpecialTableName(const QString& name, Qt::CaseSensitivity cs);
@@ -25,13 +24,10 @@ QString rowIdName(const QStringList& fields);
 // The table named `name` among `tables`, ignoring case, as the engine looks names up; nullptr when none is.
 const TableDef* findTable(const QList<TableDef>& tables, const QString& name);
 
-void ConnectDatabase(Selector& s);
-void RefreshTableList(Selector& s);
 // Creates the library table `name` (with Value as a seventeenth field when it is AllTables), or reports why it
 // cannot ("Table already exists" unless `quiet`). "Add new" makes a shared table; the all-libraries search makes
 // its AllTables private to this seat, where a shared table of the name does not count.
 void createLibraryTable(EngineDb& db, Dialogs& dialogs, const QString& name, bool quiet,
                         TableScope scope = TableScope::Shared);
-void CreateLibraryTable(Selector& s, const QString& name, bool quiet, TableScope scope = TableScope::Shared);
 
 }  // namespace hexlet

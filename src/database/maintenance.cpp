@@ -1,5 +1,6 @@
 #include "database/maintenance.h"
 
+#include "database/connectdatabase.h"
 #include "database/librarytables.h"
 #include "platform/dialogs.h"
 #include "platform/enginedb.h"

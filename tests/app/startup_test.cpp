@@ -1,5 +1,6 @@
 // Start-up, the panel switch, help and the end of the program, through the real main window.
 
+#include "database/connectdatabase.h"
 #include "database/librarytables.h"
 #include "platform/twips.h"
 #include "controlvalues.h"

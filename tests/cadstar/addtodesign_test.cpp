@@ -4,6 +4,7 @@
 #include "cadstar/addtodesign.h"
 #include "cadstar/connection.h"
 #include "cadstartesting.h"
+#include "database/connectdatabase.h"
 #include "database/librarytables.h"
 #include "recordingprogress.h"
 #include "shell/statuspanels.h"

@@ -2,6 +2,7 @@
 // "Create Parts List" writes its Parts List and shows it in the text editor.
 
 #include "cadstartesting.h"
+#include "database/connectdatabase.h"
 #include "database/librarytables.h"
 #include "partslist/partslistpanel.h"
 #include "shell/statuspanels.h"

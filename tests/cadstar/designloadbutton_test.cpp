@@ -4,6 +4,7 @@
 
 #include "cadstartesting.h"
 #include "cadstar/connection.h"
+#include "database/connectdatabase.h"
 #include "database/librarytables.h"
 #include "partslist/partslistpanel.h"
 #include "shell/statuspanels.h"
@@ -213,8 +214,9 @@ TEST_F(LoadButton, TheInconsistentSettingsQuestionNeedsVariantsNoneClearAndBothB
             p.dialogs.answerMessage(Answer::No);
         panel->btnLoadDesignData->click();
         EXPECT_EQ(p.dialogs.shown().size(), c.asked ? 1u : 0u);
-        if (c.asked && !p.dialogs.shown().empty())
+        if (c.asked && !p.dialogs.shown().empty()) {
             EXPECT_EQ(p.dialogs.shown()[0].text, kInconsistent);
+        }
         EXPECT_EQ(designData(QStringLiteral("SELECT COUNT(*) FROM DesignData")).toInt(), c.variants ? 4 : 2);
         // No answers no reload: the boxes stay as they were.
         EXPECT_EQ(Selector::checkValue(s.chkCrossCheckParts), c.crossCheck ? 1 : 0);

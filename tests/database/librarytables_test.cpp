@@ -1,5 +1,6 @@
 // Opening the Engineering database, the library-table rule and its lists, and creating library tables.
 
+#include "database/connectdatabase.h"
 #include "database/librarytables.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"

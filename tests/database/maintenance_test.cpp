@@ -1,6 +1,7 @@
 // Library table and field maintenance on the Import/Export panel, and compacting the database into its backup.
 
 #include "database/maintenance.h"
+#include "database/connectdatabase.h"
 #include "otherseat.h"
 #include "partsfixture.h"
 #include "recordingprogress.h"

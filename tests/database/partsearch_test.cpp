@@ -1,6 +1,7 @@
 // Finding parts on the Selector panel: choosing a library, the criteria, the all-libraries search, the selected
 // part and deleting it.
 
+#include "database/connectdatabase.h"
 #include "database/librarytables.h"
 #include "database/partinfo.h"
 #include "database/partsearch.h"

@@ -3,6 +3,7 @@
 // fields only) and "Resistors" (with the attributes Value, Tolerance and Power) and a few parts; the database is
 // open and the library lists are filled.
 
+#include "database/connectdatabase.h"
 #include "database/librarytables.h"
 #include "testprogram.h"
 
