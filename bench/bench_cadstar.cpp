@@ -12,14 +12,12 @@
 #include "cadstar/automation.h"
 #include "cadstar/protocol.h"
 #include "cadstar/socketclient.h"
+#include "standinthread.h"
 #include "standin-model/designmodel.h"
-#include "standin-model/standinserver.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSemaphore>
-#include <QThread>
 #include <benchmark/benchmark.h>
 
 #include <sys/socket.h>
@@ -128,34 +126,6 @@ public:
 
 private:
     std::shared_ptr<DesignModel> model_;
-};
-
-// Runs objects made by `make` on a thread of their own, with its event loop.
-class ServerThread : public QThread {
-public:
-    explicit ServerThread(std::function<QObject*()> make) : make_(std::move(make)) {}
-    void startAndWait()
-    {
-        start();
-        ready_.acquire();
-    }
-    ~ServerThread() override
-    {
-        quit();
-        wait();
-    }
-
-protected:
-    void run() override
-    {
-        std::unique_ptr<QObject> served(make_());
-        ready_.release();
-        exec();
-    }
-
-private:
-    std::function<QObject*()> make_;
-    QSemaphore ready_;
 };
 
 bool readExactly(int fd, char* p, size_t n)
@@ -292,15 +262,7 @@ int main(int argc, char** argv)
     const int calls = walkDesign(applicationOn(sizing));
 
     DesignModel served = benchDesign();
-    ServerThread standin([&] {
-        auto* server = new StandinServer(served);
-        QString why;
-        if (!server->listen(standinName, &why)) {
-            std::fprintf(stderr, "bench_cadstar: %s\n", qPrintable(why));
-            std::exit(1);
-        }
-        return server;
-    });
+    hexlet::bench::StandinThread standin(served, standinName);
     standin.startAndWait();
     PlainSocketFloor floor;
 

@@ -5,18 +5,16 @@
 // Prints the time of each and `scan ratio R` and `apply ratio R` (the procedure / its floor).
 
 #include "benchsupport.h"
+#include "standinthread.h"
 #include "cadstar/automation.h"
 #include "standin-model/designmodel.h"
 #include "cadstar/socketclient.h"
-#include "standin-model/standinserver.h"
 #include "cadstar/variantprocedures.h"
 #include "cadstar/varianttablemodel.h"
 #include "platform/progresssink.h"
 
 #include <QApplication>
-#include <QSemaphore>
 #include <QTableView>
-#include <QThread>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -100,40 +98,6 @@ void applyFloor(const Design& design, const std::vector<QString>& references,
     }
 }
 
-// Runs the stand-in's server on a thread of its own, with its event loop.
-class ServerThread : public QThread {
-public:
-    ServerThread(DesignModel& model, QString name) : model_(model), name_(std::move(name)) {}
-    void startAndWait()
-    {
-        start();
-        ready_.acquire();
-    }
-    ~ServerThread() override
-    {
-        quit();
-        wait();
-    }
-
-protected:
-    void run() override
-    {
-        StandinServer server(model_);
-        QString why;
-        if (!server.listen(name_, &why)) {
-            std::fprintf(stderr, "bench_variants: %s\n", qPrintable(why));
-            std::exit(1);
-        }
-        ready_.release();
-        exec();
-    }
-
-private:
-    DesignModel& model_;
-    QString name_;
-    QSemaphore ready_;
-};
-
 double seconds(const std::function<void()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -150,7 +114,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString name = QStringLiteral("hexlet-bench-variants-") + QString::number(QCoreApplication::applicationPid());
     DesignModel served = benchDesign();
-    ServerThread standin(served, name);
+    bench::StandinThread standin(served, name);
     standin.startAndWait();
 
     const Application cadstar = attachToCadstar(name);
