@@ -85,8 +85,8 @@ bool sameValue(const QVariant& a, const QVariant& b)
         return a.isNull() && b.isNull();
     if (textA != textB)
         return false;
-    if (textA)
-        return NoCaseEqual()(textOf(a), textOf(b));
+    if (textA)  // the texts where they stand, without copies
+        return NoCaseEqual()(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
     return a.toDouble() == b.toDouble();
 }
 
