@@ -70,7 +70,8 @@ bool CreateBOMDataTable(EngineDb& db, Dialogs& dialogs, const std::function<void
 {
     // The table may not exist; a table another seat holds is not deleted, and then the creation fails.
     db.dropTable(QStringLiteral("BOMData"));
-    if (db.createTable(bomDataTable()))
+    // A working table: nothing looks its rows up by part name, so the layer makes no index for it.
+    if (db.createTable(bomDataTable(), nullptr, TableScope::Shared, TableUse::Working))
         return true;
     showFileLockingError(dialogs);
     if (resetWindow)

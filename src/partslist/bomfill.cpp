@@ -14,6 +14,9 @@ namespace hexlet {
 
 namespace {
 
+// A library table of at most this many rows per name looked up is read through rather than searched.
+constexpr qint64 kReadThroughFactor = 5;
+
 constexpr int kMaxInt16 = std::numeric_limits<qint16>::max();
 constexpr int kMinInt16 = std::numeric_limits<qint16>::min();
 // Library fields: the user attributes stand from the seventeenth on.
@@ -127,7 +130,8 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
                         const QString& band, const FieldList& fields, DbError* error)
 {
     byName_.clear();
-    const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(wanted)).toJson(QJsonDocument::Compact));
+    QString json;        // the names as one JSON array, made for the first table searched
+    NoCaseSet wantedSet;  // the names, made for the first table read through
     for (int lib = 0; lib < libraries.size(); ++lib) {
         const std::optional<TableDef> def = db.table(libraries[lib], error);
         if (!def)
@@ -149,28 +153,9 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
                     break;
                 }
         }
-        // Every name in one statement: the names as one JSON array, bound once.
-        EngineStatement st;
-        if (!st.prepare(db,
-                        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE Part_Name IN (SELECT value FROM json_each(?)) "
-                                       "ORDER BY rowid")
-                            .arg(columns.join(QStringLiteral(", ")), EngineDb::quoteIdentifier(def->name)),
-                        error))
-            return false;
-        st.bindText(1, json);
-        // Each name's first record in table order.
-        NoCaseMap<QPair<qint64, LibraryRecord>> first;
-        for (;;) {
-            const EngineStatement::Step step = st.step(error);
-            if (step == EngineStatement::Step::Failed)
-                return false;
-            if (step == EngineStatement::Step::Done)
-                break;
-            const qint64 rowid = st.columnInt64(0);
-            const QString key = st.columnValue(1).toString();
-            const auto found = first.find(key);
-            if (found != first.end() && found->second.first < rowid)
-                continue;
+        const QString table = EngineDb::quoteIdentifier(def->name);
+        const QString select = QStringLiteral("SELECT rowid, %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table);
+        const auto recordOf = [&](const EngineStatement& st) {
             LibraryRecord r;
             r.library = lib;
             r.partName = st.columnValue(1);
@@ -181,7 +166,73 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
             r.bandCost = st.columnValue(6);
             for (int a = 0; a < attributes.size(); ++a)
                 r.userAttribs[size_t(attributes[a].first)] = st.columnValue(7 + a);
-            first[key] = {rowid, r};
+            return r;
+        };
+        // Each name's first record in table order.
+        NoCaseMap<QPair<qint64, LibraryRecord>> first;
+
+        // A table not much larger than the list of names is read through once, which costs less than looking
+        // each name up in its index; a larger one is searched for the names.
+        EngineStatement size;
+        if (!size.prepare(db, QStringLiteral("SELECT max(rowid) FROM %1").arg(table), error))
+            return false;
+        if (size.step(error) == EngineStatement::Step::Failed)
+            return false;
+        if (size.columnInt64(0) <= kReadThroughFactor * qint64(wanted.size())) {
+            if (wantedSet.empty())
+                for (const QString& name : wanted)
+                    wantedSet.insert(name);
+            EngineStatement scan;
+            EngineStatement fetch;
+            if (!scan.prepare(db, QStringLiteral("SELECT rowid, Part_Name FROM %1 ORDER BY rowid").arg(table), error)
+                || !fetch.prepare(db, select + QStringLiteral(" WHERE rowid = ? AND Part_Name = ?"), error))
+                return false;
+            for (;;) {
+                const EngineStatement::Step step = scan.step(error);
+                if (step == EngineStatement::Step::Failed)
+                    return false;
+                if (step == EngineStatement::Step::Done)
+                    break;
+                const QVariant value = scan.columnValue(1);
+                if (value.isNull())
+                    continue;
+                const QString key = textOf(value);
+                const auto name = wantedSet.find(key);
+                if (name == wantedSet.end() || first.find(key) != first.end())
+                    continue;  // not wanted, or the name's first record is in already
+                // The record is taken as the search takes it: its name compared with the name wanted as the
+                // field compares text.
+                const qint64 rowid = scan.columnInt64(0);
+                fetch.bindInt64(1, rowid);
+                fetch.bindText(2, *name);
+                const EngineStatement::Step found = fetch.step(error);
+                if (found == EngineStatement::Step::Failed)
+                    return false;
+                if (found == EngineStatement::Step::Row)
+                    first.emplace(key, qMakePair(rowid, recordOf(fetch)));
+                fetch.reset();
+            }
+        } else {
+            // Every name in one statement: the names as one JSON array, bound once.
+            if (json.isEmpty())
+                json = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(wanted)).toJson(QJsonDocument::Compact));
+            EngineStatement st;
+            if (!st.prepare(db, select + QStringLiteral(" WHERE Part_Name IN (SELECT value FROM json_each(?))"), error))
+                return false;
+            st.bindText(1, json);
+            for (;;) {
+                const EngineStatement::Step step = st.step(error);
+                if (step == EngineStatement::Step::Failed)
+                    return false;
+                if (step == EngineStatement::Step::Done)
+                    break;
+                const qint64 rowid = st.columnInt64(0);
+                const QString key = st.columnValue(1).toString();
+                const auto found = first.find(key);
+                if (found != first.end() && found->second.first < rowid)
+                    continue;
+                first[key] = {rowid, recordOf(st)};
+            }
         }
         for (const auto& [name, record] : first)
             byName_[name].append(record.second);

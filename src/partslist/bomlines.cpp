@@ -57,7 +57,23 @@ int compareValues(const QVariant& a, const QVariant& b)
         const double y = b.toDouble();
         return x < y ? -1 : x > y ? 1 : 0;
     }
-    return nocaseKey(a.toString()).compare(nocaseKey(b.toString()));
+    // The texts as nocaseKey folds them, compared in place.
+    const QString x = textOf(a);
+    const QString y = textOf(b);
+    const qsizetype n = std::min(x.size(), y.size());
+    const QChar* p = x.constData();
+    const QChar* q = y.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t u = p[i].unicode();
+        char16_t v = q[i].unicode();
+        if (u >= 'A' && u <= 'Z')
+            u = char16_t(u + ('a' - 'A'));
+        if (v >= 'A' && v <= 'Z')
+            v = char16_t(v + ('a' - 'A'));
+        if (u != v)
+            return u < v ? -1 : 1;
+    }
+    return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
 }
 
 // Whether two values are the same to the distinct comparison.
@@ -69,8 +85,8 @@ bool sameValue(const QVariant& a, const QVariant& b)
         return a.isNull() && b.isNull();
     if (textA != textB)
         return false;
-    if (textA)
-        return NoCaseEqual()(textOf(a), textOf(b));
+    if (textA)  // the texts where they stand, without copies
+        return NoCaseEqual()(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
     return a.toDouble() == b.toDouble();
 }
 

@@ -50,9 +50,15 @@ bool storeRows(EngineDb& db, const QList<BomRow>& rows)
     if (!insert.prepare(db, QStringLiteral("INSERT INTO BOMData (%1) VALUES (%2)")
                                 .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
         return false;
+    // A value stays bound after each run: a NULL that was bound already is not bound again.
+    QList<bool> boundNull(positions.size(), false);
     for (const BomRow& row : rows) {
         for (int i = 0; i < positions.size(); ++i) {
             const QVariant& v = row[positions[i]];
+            const bool isNull = v.isNull();
+            if (isNull && boundNull[i])
+                continue;
+            boundNull[i] = isNull;
             if (v.typeId() == QMetaType::QString)
                 insert.bindText(i + 1, *static_cast<const QString*>(v.constData()));  // no copy on the way
             else

@@ -575,7 +575,7 @@ bool EngineDb::hasPrivateTable(const QString& name) const
     return isOpen() && !d_->privateTableName(name).isEmpty();
 }
 
-bool EngineDb::createTable(const TableDef& def, DbError* error, TableScope scope)
+bool EngineDb::createTable(const TableDef& def, DbError* error, TableScope scope, TableUse use)
 {
     if (!requireOpen(error))
         return false;
@@ -614,7 +614,9 @@ bool EngineDb::createTable(const TableDef& def, DbError* error, TableScope scope
         return false;
     }
 
-    const int partName = scope == TableScope::Shared ? def.fieldIndex(QStringLiteral("Part_Name")) : -1;
+    const int partName = scope == TableScope::Shared && use == TableUse::Library
+                             ? def.fieldIndex(QStringLiteral("Part_Name"))
+                             : -1;
     const QString create = scope == TableScope::Shared ? QStringLiteral("CREATE TABLE %1 (%2)")
                                                        : QStringLiteral("CREATE TEMP TABLE %1 (%2)");
     const auto createIt = [&] { return d_->run(create.arg(quoteIdentifier(def.name), columns.join(u", ")), {}, error); };

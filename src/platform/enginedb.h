@@ -100,6 +100,10 @@ private:
 
 enum class TableScope { Shared, Private };
 
+// What a shared table is for: a library table is looked up by Part_Name, and the layer keeps an index on that
+// field; a working table (BOMData) is written whole and read through, and gets none.
+enum class TableUse { Library, Working };
+
 class EngineDb {
 public:
     EngineDb();
@@ -132,7 +136,8 @@ public:
 
     // A shared table is seen by every seat; a private one only by this connection, in memory, until it is
     // dropped or the database is closed. A private table hides a shared one of the same name.
-    bool createTable(const TableDef& def, DbError* error = nullptr, TableScope scope = TableScope::Shared);
+    bool createTable(const TableDef& def, DbError* error = nullptr, TableScope scope = TableScope::Shared,
+                     TableUse use = TableUse::Library);
     bool dropTable(const QString& name, DbError* error = nullptr);
     bool addField(const QString& table, const FieldDef& field, DbError* error = nullptr);
     bool dropField(const QString& table, const QString& field, DbError* error = nullptr);

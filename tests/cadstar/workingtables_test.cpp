@@ -186,6 +186,11 @@ TEST_F(WorkingTables, CreateBOMDataTableGivesTwentyFieldsEachTimeWithoutReportin
         EXPECT_EQ(def->fields[18].type, FieldType::Text);
         EXPECT_EQ(def->fields[19].type, FieldType::Double);
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM BOMData")).toInt(), 0);
+        // A working table: the layer keeps no index of its own on BOMData's Part_Name.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' "
+                                        "AND tbl_name = 'BOMData'"))
+                      .toInt(),
+                  0);
         ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO BOMData (Component_Name, Quantity) VALUES ('R1', 1)")));
     }
     // BOMData's Quantity is 16-bit, and its text fields take no empty text.

@@ -307,9 +307,18 @@ TEST_F(PartsListRun, ADesignPartRowKeepsItsSide)
                                     QStringLiteral("RES-10K  Min R1 R2 R3    3  ")}));
 }
 
-TEST_F(PartsListRun, APartInSeveralLibrariesIsCountedAndCostedOnce)
+// The libraries' look-ups read a table not much larger than the names through and search a larger one for the
+// names: each size of library finds the same records.
+class PartsListLibrarySize : public PartsListRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PartsListLibrarySize, APartInSeveralLibrariesIsCountedAndCostedOnce)
 {
     addLibrary(QStringLiteral("Spares"));
+    // Parts the design does not name, ahead of those it does.
+    for (const QString& lib : {QStringLiteral("Passives"), QStringLiteral("Spares")})
+        for (int i = 0; i < GetParam(); ++i)
+            addPart(lib, {QStringLiteral("FILLER-%1").arg(i), QStringLiteral("F"), QStringLiteral("Filler"),
+                          QStringLiteral("0805"), QStringLiteral(" "), {7.0}});
     // The alternate and the associate part are in both libraries; the last one in list order counts.
     for (const auto& [lib, cost] : {std::pair{QStringLiteral("Passives"), 1.0}, std::pair{QStringLiteral("Spares"), 2.0}}) {
         addPart(lib, {QStringLiteral("RES-22K"), QStringLiteral("P-22K-") + lib, QStringLiteral("Res 22k ") + lib,
@@ -360,6 +369,8 @@ TEST_F(PartsListRun, APartInSeveralLibrariesIsCountedAndCostedOnce)
               (QStringList{QStringLiteral("RES-10K"), QStringLiteral("RES-10K"), QStringLiteral("RES-22K"),
                            QStringLiteral("WASHER")}));
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadThroughAndSearched, PartsListLibrarySize, ::testing::Values(0, 40));
 
 TEST_F(PartsListRun, TheRefreshTakesTheLaterLibrarysDifferingValuesAndWarnsOfAnotherAlternate)
 {
