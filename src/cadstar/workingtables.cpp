@@ -71,7 +71,7 @@ bool CreateBOMDataTable(EngineDb& db, Dialogs& dialogs, const std::function<void
     // The table may not exist; a table another seat holds is not deleted, and then the creation fails.
     db.dropTable(QStringLiteral("BOMData"));
     // A working table: nothing looks its rows up by part name, so the layer makes no index for it.
-    if (db.createTable(bomDataTable(), nullptr, TableScope::Shared, TableUse::Working))
+    if (db.createTable(bomDataTable(), nullptr, TableScope::Shared, OwnIndex::None))
         return true;
     showFileLockingError(dialogs);
     if (resetWindow)
@@ -110,15 +110,12 @@ bool RecreateDesignData(EngineDb& db, TableHold& currentRecordset, DbError* erro
 
 bool designDataLoadedBy(const EngineDb& db, const QString& seat)
 {
-    const std::optional<QSqlQuery> q =
+    std::optional<QSqlQuery> q =
         db.query(QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'DesignData' "
                                 "COLLATE NOCASE"));
-    if (!q)
+    if (!q || !q->next())
         return false;
-    QSqlQuery rows = *q;
-    if (!rows.next())
-        return false;
-    return rows.value(0).toString().contains(seatComment(seat));
+    return q->value(0).toString().contains(seatComment(seat));
 }
 
 bool OpenDesignDataRecordset(EngineDb& db, TableHold& currentRecordset, DbError* error)

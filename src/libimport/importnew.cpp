@@ -109,7 +109,10 @@ LibraryImportResult importNewLibrary(const ImportRequest& request, EngineDb& db,
     progress.setProgress(0);
 
     // The table and its rows are written in one transaction, committed at whatever end the pass comes to (and
-    // before any message), so that the rows stored before a failure stay. The table is whole or not there.
+    // before any message), so that the rows stored before a failure stay. The table is whole or not there. Its
+    // Part_Name index is built once the rows are in, before that commit: one sort costs less than keeping the
+    // index in order row by row. (Should the memory bound commit part of the rows first, the table shows without
+    // its index until then; the update builds it when it finds it missing.)
     TableDef def{tableName, standard};
     for (const QString& name : scan.names)
         def.fields.append({name, FieldType::Text});
@@ -118,7 +121,7 @@ LibraryImportResult importNewLibrary(const ImportRequest& request, EngineDb& db,
         fail(kCreatingTables, kDataAccessError);
         return result;
     }
-    if (!db.createTable(def)) {
+    if (!db.createTable(def, nullptr, TableScope::Shared, OwnIndex::AfterBulkInsert)) {
         guard.rollback();
         fail(kCreatingTables, kDataAccessError);
         return result;
@@ -126,6 +129,7 @@ LibraryImportResult importNewLibrary(const ImportRequest& request, EngineDb& db,
     LibraryRowStore store(db);
     const std::unique_ptr<LibraryLines> lines = LibraryLines::openFile(request.file.path());
     if (!lines || !store.prepare(def, nullptr)) {
+        db.buildOwnIndexes(tableName);
         guard.commit();
         if (!lines)
             failRead();
@@ -146,7 +150,8 @@ LibraryImportResult importNewLibrary(const ImportRequest& request, EngineDb& db,
         },
         PassProgress(progress, scan.lineCount));
     result.lastLine = pass.currentLine();
-    const bool committed = guard.commit();
+    const bool indexed = db.buildOwnIndexes(tableName);
+    const bool committed = guard.commit() && indexed;
 
     switch (end) {
     case PassEnd::EndOfFile:

@@ -58,10 +58,28 @@ qsizetype LibraryLines::lineEnd()
     return std::min(next('\n', nextLf_), next('\r', nextCr_));
 }
 
+void LibraryLines::decode(QByteArrayView bytes, QString& line) { decodeLine(line, bytes.data(), bytes.size()); }
+
+QString LibraryLines::lastLine() const
+{
+    QString line;
+    decode(last_, line);
+    return line;
+}
+
+void LibraryLines::keepLast()
+{
+    if (last_.isEmpty() || last_.data() == kept_.constData())
+        return;
+    kept_ = last_.toByteArray();
+    last_ = kept_;
+}
+
 bool LibraryLines::fill()
 {
     if (deviceDone_)
         return false;
+    keepLast();
     const qint64 n = device_->read(buffer_.data(), buffer_.size());
     if (n <= 0) {
         deviceDone_ = true;
@@ -88,11 +106,18 @@ void LibraryLines::skipPendingLineFeed()
 
 bool LibraryLines::next(QString& line)
 {
+    QByteArrayView bytes;
+    if (!nextBytes(bytes))
+        return false;
+    decodeLine(line, bytes.data(), bytes.size());
+    return true;
+}
+
+bool LibraryLines::nextBytes(QByteArrayView& bytes)
+{
     skipPendingLineFeed();
     if (failed_ || (pos_ == end_ && !fill()))
         return false;
-    if (!long_.isEmpty())
-        long_.resize(0);  // kept for the next line that runs over the buffer
     bool spans = false;
     for (;;) {
         const char* b = buffer_.constData() + pos_;
@@ -107,18 +132,23 @@ bool LibraryLines::next(QString& line)
                     failed_ = true;
                     return false;
                 }
-                decodeLine(line, long_.constData(), long_.size());
+                last_ = long_;
             } else {
                 if (i > kMaxLineBytes) {
                     failed_ = true;
                     return false;
                 }
-                decodeLine(line, b, i);
+                last_ = QByteArrayView(b, i);
             }
             ++count_;
+            bytes = last_;
             return true;
         }
         // The line goes on past the end of the buffer.
+        if (!spans) {
+            keepLast();
+            long_.resize(0);  // its buffer is kept for the next line that runs over the buffer
+        }
         long_.append(b, n);
         spans = true;
         pos_ = end_;
@@ -130,8 +160,9 @@ bool LibraryLines::next(QString& line)
             if (failed_)
                 return false;
             // The last line of the file, without a line end.
-            decodeLine(line, long_.constData(), long_.size());
+            last_ = long_;
             ++count_;
+            bytes = last_;
             return true;
         }
     }

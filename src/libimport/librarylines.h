@@ -5,6 +5,7 @@
 // so that a file that is not text (one enormous line) cannot take the memory.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <memory>
 
@@ -28,6 +29,14 @@ public:
 
     // Reads the next line into `line`. False at the end of the file or when reading fails (see failed()).
     bool next(QString& line);
+    // Reads the next line as its bytes, not decoded, for a reader that looks only at some lines: the bytes stay
+    // as they are until the next line is read. False as for next().
+    bool nextBytes(QByteArrayView& bytes);
+    // The line read last (empty before the first), decoded as next() decodes it; a call that read no line leaves
+    // it as it was.
+    QString lastLine() const;
+    // The text of a line's bytes, decoded as next() decodes them.
+    static void decode(QByteArrayView bytes, QString& line);
     // True when no line is left to read: the line read last was the file's last line, or reading failed.
     bool atEnd();
     // Reading failed: the device reported an error or a line was too long.
@@ -37,6 +46,7 @@ public:
 
 private:
     bool fill();
+    void keepLast();      // copies the line read last out of the buffers that are about to be written
     qsizetype lineEnd();  // the position of the next CR or LF in the buffer, or end_
     void skipPendingLineFeed();
 
@@ -52,6 +62,8 @@ private:
     bool failed_ = false;
     qint64 count_ = 0;
     QByteArray long_;  // a line that runs over the end of the buffer
+    QByteArrayView last_;  // the line read last: in buffer_, long_ or kept_
+    QByteArray kept_;
 };
 
 }  // namespace hexlet

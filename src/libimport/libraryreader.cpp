@@ -76,7 +76,7 @@ bool isStandardFieldName(const QString& name)
 {
     static const QList<FieldDef> standard = standardLibraryFields();
     for (const FieldDef& f : standard)
-        if (f.name.size() == name.size() && f.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (f.name.size() == name.size() && sameLine(f.name, name))
             return true;
     return false;
 }
@@ -372,10 +372,27 @@ AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs, qsizetype ma
     const auto finish = [&](AttributeScan::Result result) {
         scan.result = result;
         scan.lineCount = lines.count();
-        scan.lastLine = line;
+        scan.lastLine = lines.lastLine();
         return scan;
     };
-    while (lines.next(line)) {
+    QByteArrayView bytes;
+    while (lines.nextBytes(bytes)) {
+        // Only the lines that can give a name are decoded. A line whose first byte is ASCII begins with that
+        // character whatever its encoding (no other byte decodes to an ASCII character), and so does a "*" line
+        // whose next three bytes are ASCII: such a line that begins with none of @ ~ % $ *, or with a reserved
+        // keyword, gives no name.
+        if (bytes.isEmpty())
+            continue;
+        const auto first = static_cast<unsigned char>(bytes.front());
+        if (first < 0x80 && first != '*' && !isBracketLead(first))
+            continue;
+        if (first == '*' && bytes.size() >= 4) {
+            const char16_t lead[4] = {u'*', static_cast<unsigned char>(bytes[1]), static_cast<unsigned char>(bytes[2]),
+                                      static_cast<unsigned char>(bytes[3])};
+            if (isReservedKeywordLine(QStringView(lead, 4)))
+                continue;
+        }
+        LibraryLines::decode(bytes, line);
         if (line.isEmpty())
             continue;
         const char16_t c = line.front().unicode();

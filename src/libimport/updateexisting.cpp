@@ -132,6 +132,9 @@ LibraryImportResult updateExistingLibrary(const UpdateRequest& request, EngineDb
         return result;
     }
 
+    // The look-up of each part by name goes through the table's Part_Name index; a table whose import ended
+    // before its index was built gets it now (without it the look-ups still work, only slower).
+    db.buildOwnIndexes(table->name);
     LibraryRowStore store(db);
     const std::unique_ptr<LibraryLines> lines = LibraryLines::openFile(request.file.path());
     std::optional<ReadingPass> pass;

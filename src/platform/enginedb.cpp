@@ -575,7 +575,7 @@ bool EngineDb::hasPrivateTable(const QString& name) const
     return isOpen() && !d_->privateTableName(name).isEmpty();
 }
 
-bool EngineDb::createTable(const TableDef& def, DbError* error, TableScope scope, TableUse use)
+bool EngineDb::createTable(const TableDef& def, DbError* error, TableScope scope, OwnIndex ownIndex)
 {
     if (!requireOpen(error))
         return false;
@@ -614,7 +614,7 @@ bool EngineDb::createTable(const TableDef& def, DbError* error, TableScope scope
         return false;
     }
 
-    const int partName = scope == TableScope::Shared && use == TableUse::Library
+    const int partName = scope == TableScope::Shared && ownIndex == OwnIndex::Now
                              ? def.fieldIndex(QStringLiteral("Part_Name"))
                              : -1;
     const QString create = scope == TableScope::Shared ? QStringLiteral("CREATE TABLE %1 (%2)")
@@ -625,6 +625,37 @@ bool EngineDb::createTable(const TableDef& def, DbError* error, TableScope scope
         return createIt();
     return Impl::asOneChange(
         *this, [&] { return createIt() && d_->createOwnIndex(def.name, def.fields[partName].name, error); }, error);
+}
+
+bool EngineDb::buildOwnIndexes(const QString& table, DbError* error)
+{
+    if (!requireOpen(error))
+        return false;
+    const std::optional<TableDef> def = this->table(table, error);
+    if (!def)
+        return false;
+    const int partName = def->fieldIndex(QStringLiteral("Part_Name"));
+    if (partName < 0 || d_->privateTableName(def->name) == def->name) {
+        clearError(error);
+        return true;
+    }
+    {
+        QSqlQuery q(d_->db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ? AND tbl_name = ?"));
+        q.addBindValue(ownIndexName(def->name, def->fields[partName].name));
+        q.addBindValue(def->name);
+        if (!q.exec()) {
+            setSqlError(error, q.lastError());
+            return false;
+        }
+        if (q.next()) {
+            clearError(error);
+            return true;
+        }
+    }
+    // The index is ordered by one sort of the rows already stored, rather than kept in order row by row.
+    return d_->createOwnIndex(def->name, def->fields[partName].name, error);
 }
 
 bool EngineDb::dropTable(const QString& name, DbError* error)

@@ -99,10 +99,10 @@ private:
 };
 
 enum class TableScope { Shared, Private };
-
-// What a shared table is for: a library table is looked up by Part_Name, and the layer keeps an index on that
-// field; a working table (BOMData) is written whole and read through, and gets none.
-enum class TableUse { Library, Working };
+// When a new shared table gets the layer's own index on its Part_Name: at once, or once its rows are in
+// (EngineDb::buildOwnIndexes), which is cheaper for a table that receives many rows at once; or never, for a
+// working table (BOMData) that is written whole and read through, never looked up by Part_Name.
+enum class OwnIndex { Now, AfterBulkInsert, None };
 
 class EngineDb {
 public:
@@ -137,7 +137,10 @@ public:
     // A shared table is seen by every seat; a private one only by this connection, in memory, until it is
     // dropped or the database is closed. A private table hides a shared one of the same name.
     bool createTable(const TableDef& def, DbError* error = nullptr, TableScope scope = TableScope::Shared,
-                     TableUse use = TableUse::Library);
+                     OwnIndex ownIndex = OwnIndex::Now);
+    // Gives a shared table the layer's own index on its Part_Name, when it has that field and lacks the index
+    // (a table created with OwnIndex::AfterBulkInsert, or one whose bulk insert never came to its end).
+    bool buildOwnIndexes(const QString& table, DbError* error = nullptr);
     bool dropTable(const QString& name, DbError* error = nullptr);
     bool addField(const QString& table, const FieldDef& field, DbError* error = nullptr);
     bool dropField(const QString& table, const QString& field, DbError* error = nullptr);

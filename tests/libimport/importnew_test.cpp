@@ -409,3 +409,35 @@ TEST(ImportNew, NamesAndValuesOutsideAsciiAreStoredAsTheyStand)
     EXPECT_EQ(f.cell(QStringLiteral("Mixed"), QStringLiteral("R2"), QStringLiteral("Description")), QStringLiteral("Resistor"));
     EXPECT_EQ(f.cell(QStringLiteral("Mixed"), QStringLiteral("R2"), QStringLiteral("VAL")), QStringLiteral("1k"));
 }
+
+// The layer's Part_Name index, which the update's look-ups go through, is built once the rows are in: after an
+// import that ends normally and after one that fails with rows stored; an update builds it on a table that lacks
+// it (an import whose end never came), and the update finds its parts through it.
+TEST(ImportNew, TheTableGetsItsPartNameIndexOnceTheRowsAreIn)
+{
+    const auto indexes = [](Library& f, const QString& table) {
+        QStringList names;
+        auto q = f.db().query(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?"),
+                              {table});
+        while (q && q->next())
+            names << q->value(0).toString();
+        return names;
+    };
+    const QStringList ownIndex{QStringLiteral("hexlet_idx_Whole_Part_Name")};
+    Library f;
+    f.importFile(f.library(QStringLiteral("Whole.lib"), crlf({".R1 (N1)", "RES", "*VAL 1", ".R2", "RES", ".END"})));
+    EXPECT_EQ(f.dialogs.shown().size(), 1u);
+    EXPECT_EQ(indexes(f, QStringLiteral("Whole")), ownIndex);
+
+    f.dialogs.answerMessage(Answer::Ok);
+    f.importFile(f.library(QStringLiteral("Cut.lib"), crlf({".R1 (N1)", "RES", "*VAL 1", ".R2", "RES", "*VAL 2"})));
+    EXPECT_EQ(f.partNames(QStringLiteral("Cut")), QStringList{QStringLiteral("R1")});
+    EXPECT_EQ(indexes(f, QStringLiteral("Cut")), QStringList{QStringLiteral("hexlet_idx_Cut_Part_Name")});
+
+    ASSERT_TRUE(f.db().exec(QStringLiteral("DROP INDEX hexlet_idx_Whole_Part_Name")));
+    f.dialogs.clear();
+    f.updateFile(f.library(QStringLiteral("Whole.lib"), crlf({".R1 (N9)", "RES", "*VAL 1", ".R3", "RES", ".END"})));
+    EXPECT_EQ(indexes(f, QStringLiteral("Whole")), ownIndex);
+    EXPECT_EQ(f.cell(QStringLiteral("Whole"), QStringLiteral("R1"), QStringLiteral("Part_Number")), QStringLiteral("N9"));
+    EXPECT_EQ(f.partNames(QStringLiteral("Whole")), (QStringList{"R1", "R2", "R3"}));
+}

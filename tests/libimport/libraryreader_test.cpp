@@ -570,3 +570,39 @@ TEST(LibraryLines, AnEnormousLineIsAReadFailure)
     EXPECT_EQ(r.end, PassEnd::EndOfFile);
     ASSERT_EQ(r.rows.size(), 1);
 }
+
+TEST(AttributeScan, LinesOutsideAsciiAndTheLastLineAcrossTheReadBuffer)
+{
+    // The scan decodes only the lines that can give a name; a line whose bytes begin outside ASCII is decoded
+    // first (a UTF-8 line's byte order mark is no part of it), and the line read last is reported whole even
+    // when the file's end lies beyond the reader's first chunk.
+    QByteArray bytes = crlf({".R1", "RES"});
+    bytes += "\xEF\xBB\xBF@Tol(5%)\r\n";      // UTF-8 with a byte order mark
+    bytes += "*\xC2\xB5V 3\r\n";              // UTF-8 name
+    bytes += "*\xB5" "A 3\r\n";               // Windows-1252 name
+    bytes += "*ST\xC2\xB5 1\r\n";             // no reserved keyword
+    bytes += "\xB5" "plain\r\n";
+    bytes += QByteArray(300 * 1024, 'x') + "\r\n";
+    bytes += "*STM R\r\n.END";
+    QBuffer buffer;
+    buffer.setData(bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    LibraryLines reader(&buffer);
+    ScriptedDialogs dialogs;
+    const AttributeScan scan = scanAttributes(reader, dialogs);
+    EXPECT_EQ(scan.result, AttributeScan::Result::Done);
+    EXPECT_EQ(scan.names, (QStringList{"Tol", QString::fromUtf8("\xC2\xB5V"), QString::fromUtf8("\xC2\xB5" "A"),
+                                       QString::fromUtf8("ST\xC2\xB5")}));
+    EXPECT_EQ(scan.lineCount, 10);
+    EXPECT_EQ(scan.lastLine, QStringLiteral(".END"));
+
+    // A file whose last line runs over the reader's chunk ends with that line as the last one read.
+    QBuffer longLast;
+    const QByteArray tail = QByteArray(300 * 1024, 'y');
+    longLast.setData(crlf({".R1", "RES", "*A 1"}) + tail);
+    ASSERT_TRUE(longLast.open(QIODevice::ReadOnly));
+    LibraryLines again(&longLast);
+    const AttributeScan second = scanAttributes(again, dialogs);
+    EXPECT_EQ(second.names, QStringList{"A"});
+    EXPECT_EQ(second.lastLine, QString::fromLatin1(tail));
+}

@@ -179,8 +179,9 @@ TEST(AssociationsReport, FieldWidthMessages)
                 EXPECT_EQ(d.icon, MessageIcon::Information);
             }
         EXPECT_EQ(r.dir.exists(QStringLiteral("out.tab")), c.written) << c.width;
-        if (c.written)
+        if (c.written) {
             EXPECT_TRUE(r.dir.read(QStringLiteral("out.tab")).startsWith(QByteArray(c.firstLine) + "\r\n")) << c.width;
+        }
     }
 }
 

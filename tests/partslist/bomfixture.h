@@ -3,6 +3,10 @@
 // this seat, library tables and associations inserted as the design load and the Associations panel would write
 // them, a design answered in-process, scripted dialogs, recorded progress and launches.
 
+// The tests that include this write a run's parts and components naming only the fields they set; the rest keep
+// their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 #include "cadstar/automation.h"
 #include "standin-model/inprocesscadstar.h"
 #include "cadstar/workingtables.h"

@@ -82,8 +82,9 @@ TEST_F(EngineStatementTest, ValuesGoInAndComeBackOfTheirKind)
             EXPECT_DOUBLE_EQ(select.columnValue(1).toDouble(), r.cost.toDouble());
         }
         EXPECT_EQ(select.columnValue(2).isNull(), r.status.isNull());
-        if (!r.status.isNull())
+        if (!r.status.isNull()) {
             EXPECT_EQ(select.columnValue(2), QVariant(qint64(r.status.toLongLong())));
+        }
         EXPECT_GT(select.columnInt64(3), 0);
     }
     EXPECT_EQ(select.step(&e), Step::Done);

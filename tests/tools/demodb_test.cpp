@@ -102,8 +102,9 @@ TEST(DemoDb, ANameThePromptWouldRefuseEndsTheToolAndMakesNoFile)
         ASSERT_TRUE(r.finished) << c.file << ": the tool did not end";
         EXPECT_EQ(r.exitCode, 1) << c.file;
         EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << c.file << ": " << r.err.toStdString();
-        if (!c.table)
+        if (!c.table) {
             EXPECT_TRUE(r.err.contains(QLatin1String("third argument"))) << r.err.toStdString();
+        }
         EXPECT_EQ(filesIn(folder), QStringList{QLatin1String(c.file)}) << c.file;
     }
 }
