@@ -102,14 +102,15 @@ bool isValidName(const QString& name)
 
 // Each numeric check is written with = and OR: SQLite builds a temporary table for every row it checks against
 // an IN list, and none for these. (Tables an earlier version made hold `typeof(x) IN (...)`, which refuses the
-// same values.)
+// same values.) The text check compares without the column's NOCASE, which costs a collation call per value:
+// only the empty text equals '' either way, so it refuses what the earlier `x <> ''` refuses.
 QString columnDeclaration(const FieldDef& f)
 {
     const QString q = EngineDb::quoteIdentifier(f.name);
     const QString isWhole = QStringLiteral("(typeof(%1) = 'integer' OR %1 IS NULL)").arg(q);
     switch (f.type) {
     case FieldType::Text:
-        return QStringLiteral("%1 TEXT COLLATE NOCASE CHECK (%1 <> '')").arg(q);
+        return QStringLiteral("%1 TEXT COLLATE NOCASE CHECK (%1 <> '' COLLATE BINARY)").arg(q);
     case FieldType::Double:
         return QStringLiteral("%1 DOUBLE CHECK (typeof(%1) = 'real' OR typeof(%1) = 'integer' OR %1 IS NULL)").arg(q);
     case FieldType::Byte:

@@ -499,6 +499,7 @@ void expectEachKindTakesOnlyItsValues(EngineDb& db, const std::string& made)
     const Case cases[] = {
         {"T", QStringLiteral(""), refused, nullptr},
         {"T", QStringLiteral("x"), QStringLiteral("x"), "text"},
+        {"T", QStringLiteral(" "), QStringLiteral(" "), "text"},
         {"T", QVariant(), QVariant(), "null"},
         {"D", QStringLiteral("1.5"), 1.5, "real"},
         {"D", QStringLiteral("abc"), refused, nullptr},
