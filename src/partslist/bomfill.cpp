@@ -8,6 +8,10 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 #include <limits>
 
 namespace hexlet {
@@ -21,6 +25,32 @@ constexpr int kMaxInt16 = std::numeric_limits<qint16>::max();
 constexpr int kMinInt16 = std::numeric_limits<qint16>::min();
 // Library fields: the user attributes stand from the seventeenth on.
 constexpr int kFirstAttributeField = 16;
+
+// Texts read from the engine, each distinct text decoded once and shared by every value that holds it.
+class SharedTexts {
+public:
+    // Sets `to` to the value of `column` in the statement's current row.
+    void read(QVariant& to, const EngineStatement& st, int column)
+    {
+        const std::optional<std::string_view> utf8 = st.columnUtf8(column);
+        if (!utf8) {
+            to = st.columnValue(column);
+            return;
+        }
+        auto found = texts_.find(*utf8);
+        if (found == texts_.end())
+            found = texts_.emplace(std::string(*utf8), QVariant(QString::fromUtf8(utf8->data(), qsizetype(utf8->size()))))
+                        .first;
+        to = found->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, QVariant, Hash, std::equal_to<>> texts_;
+};
 
 QVariant spaceIfNull(const QVariant& v) { return v.isNull() ? QVariant(QStringLiteral(" ")) : v; }
 
@@ -57,7 +87,7 @@ bool addToCount(qint16& count, qint64 add)
 
 }  // namespace
 
-std::optional<QList<DesignDataRow>> readDesignData(const EngineDb& db, int variant, bool filter, int userAttributes,
+std::optional<DesignDataRows> readDesignData(const EngineDb& db, int variant, bool filter, int userAttributes,
                                                    DbError* error)
 {
     userAttributes = std::clamp(userAttributes, 0, kUserAttributes);
@@ -69,33 +99,61 @@ std::optional<QList<DesignDataRow>> readDesignData(const EngineDb& db, int varia
     sql += QStringLiteral(" FROM DesignData");
     if (filter)
         sql += QStringLiteral(" WHERE %1 <> 'False'").arg(column);
-    sql += QStringLiteral(" ORDER BY Part_Name, Component_Name;");
 
+    EngineStatement count;
+    if (!count.prepare(db, QStringLiteral("SELECT count(*) FROM DesignData"), error)
+        || count.step(error) == EngineStatement::Step::Failed)
+        return std::nullopt;
     EngineStatement st;
     if (!st.prepare(db, sql, error))
         return std::nullopt;
-    QList<DesignDataRow> rows;
+    QList<DesignDataRow> read;
+    read.reserve(count.columnInt64(0));
+    SharedTexts texts;
     for (;;) {
         const EngineStatement::Step step = st.step(error);
         if (step == EngineStatement::Step::Failed)
             return std::nullopt;
         if (step == EngineStatement::Step::Done)
             break;
-        DesignDataRow r;
+        DesignDataRow& r = read.emplaceBack();
         r.componentName = st.columnValue(0);
-        r.partName = st.columnValue(1);
-        r.partNumber = st.columnValue(2);
-        r.description = st.columnValue(3);
-        r.comp = st.columnValue(4);
-        r.compAlternate = st.columnValue(5);
+        texts.read(r.partName, st, 1);
+        texts.read(r.partNumber, st, 2);
+        texts.read(r.description, st, 3);
+        texts.read(r.comp, st, 4);
+        texts.read(r.compAlternate, st, 5);
         r.side = st.columnValue(6);
-        r.variant = st.columnValue(7);
+        texts.read(r.variant, st, 7);
         r.cost = st.columnValue(8);
         for (int k = 0; k < userAttributes; ++k)
-            r.userAttribs[size_t(k)] = st.columnValue(9 + k);
-        rows.append(std::move(r));
+            texts.read(r.userAttribs[size_t(k)], st, 9 + k);
     }
-    return rows;
+
+    // Ordered by Part_Name, then Component_Name, as the engine orders them; rows that tie keep the table's order.
+    struct SortKey {
+        const QVariant* part;
+        const QVariant* component;
+        EngineRank partRank;
+        EngineRank componentRank;
+        qsizetype index;
+    };
+    std::vector<SortKey> order;
+    order.reserve(size_t(read.size()));
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const DesignDataRow& r = read[i];
+        order.push_back({&r.partName, &r.componentName, engineRank(r.partName), engineRank(r.componentName), i});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const SortKey& a, const SortKey& b) {
+        if (const int c = compareInEngineOrder(*a.part, a.partRank, *b.part, b.partRank))
+            return c < 0;
+        return compareInEngineOrder(*a.component, a.componentRank, *b.component, b.componentRank) < 0;
+    });
+    std::vector<qsizetype> places;
+    places.reserve(order.size());
+    for (const SortKey& k : order)
+        places.push_back(k.index);
+    return DesignDataRows(std::move(read), std::move(places));
 }
 
 std::optional<AssociationMap> readAssociations(const EngineDb& db, DbError* error)
@@ -132,6 +190,7 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
     byName_.clear();
     QString json;        // the names as one JSON array, made for the first table searched
     NoCaseSet wantedSet;  // the names, made for the first table read through
+    Utf8NoCaseMap<qsizetype> wantedUtf8;  // their places in `wanted` by their UTF-8, likewise
     for (int lib = 0; lib < libraries.size(); ++lib) {
         const std::optional<TableDef> def = db.table(libraries[lib], error);
         if (!def)
@@ -182,34 +241,49 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
             if (wantedSet.empty())
                 for (const QString& name : wanted)
                     wantedSet.insert(name);
+            if (wantedUtf8.empty())
+                for (qsizetype i = 0; i < wanted.size(); ++i)
+                    wantedUtf8.emplace(wanted[i].toStdString(), i);
             EngineStatement scan;
             EngineStatement fetch;
             if (!scan.prepare(db, QStringLiteral("SELECT rowid, Part_Name FROM %1 ORDER BY rowid").arg(table), error)
                 || !fetch.prepare(db, select + QStringLiteral(" WHERE rowid = ? AND Part_Name = ?"), error))
                 return false;
+            std::vector<bool> taken(size_t(wanted.size()), false);
             for (;;) {
                 const EngineStatement::Step step = scan.step(error);
                 if (step == EngineStatement::Step::Failed)
                     return false;
                 if (step == EngineStatement::Step::Done)
                     break;
-                const QVariant value = scan.columnValue(1);
-                if (value.isNull())
-                    continue;
-                const QString key = textOf(value);
-                const auto name = wantedSet.find(key);
-                if (name == wantedSet.end() || first.find(key) != first.end())
+                // A text name is looked up as it stands in the table; any other value through its text.
+                qsizetype index = -1;
+                if (const std::optional<std::string_view> utf8 = scan.columnUtf8(1)) {
+                    const auto found = wantedUtf8.find(*utf8);
+                    if (found != wantedUtf8.end())
+                        index = found->second;
+                } else {
+                    const QVariant value = scan.columnValue(1);
+                    if (value.isNull())
+                        continue;
+                    const auto found = wantedSet.find(textOf(value));
+                    if (found != wantedSet.end())
+                        index = wanted.indexOf(*found);
+                }
+                if (index < 0 || taken[size_t(index)])
                     continue;  // not wanted, or the name's first record is in already
                 // The record is taken as the search takes it: its name compared with the name wanted as the
                 // field compares text.
                 const qint64 rowid = scan.columnInt64(0);
                 fetch.bindInt64(1, rowid);
-                fetch.bindText(2, *name);
+                fetch.bindText(2, wanted[index]);
                 const EngineStatement::Step found = fetch.step(error);
                 if (found == EngineStatement::Step::Failed)
                     return false;
-                if (found == EngineStatement::Step::Row)
-                    first.emplace(key, qMakePair(rowid, recordOf(fetch)));
+                if (found == EngineStatement::Step::Row) {
+                    taken[size_t(index)] = true;
+                    first.emplace(wanted[index], qMakePair(rowid, recordOf(fetch)));
+                }
                 fetch.reset();
             }
         } else {
@@ -246,7 +320,7 @@ const LibraryRecord* LibraryParts::counted(const QString& name) const
     return found && !found->isEmpty() ? &found->last() : nullptr;
 }
 
-QStringList namesToLookUp(const QList<DesignDataRow>& rows, const AssociationMap& associations, bool allVariants)
+QStringList namesToLookUp(const DesignDataRows& rows, const AssociationMap& associations, bool allVariants)
 {
     QStringList names;
     NoCaseSet seen;
@@ -263,7 +337,8 @@ QStringList namesToLookUp(const QList<DesignDataRow>& rows, const AssociationMap
             for (const Association& a : found->second)
                 add(a.associatePartName);
     };
-    for (const DesignDataRow& r : rows) {
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        const DesignDataRow& r = rows[k];
         addWithAssociates(r.partName.isNull() ? QStringLiteral(" ") : textOf(r.partName));
         const QString v = textOf(r.variant);
         if (!allVariants && !r.variant.isNull() && !isTrueOrFalse(v))
@@ -272,19 +347,25 @@ QStringList namesToLookUp(const QList<DesignDataRow>& rows, const AssociationMap
     return names;
 }
 
-FillResult fillBomRows(const QList<DesignDataRow>& designRows, const AssociationMap& associations,
+FillResult fillBomRows(const DesignDataRows& designRows, const AssociationMap& associations,
                        const LibraryParts& parts, bool allVariants, bool updateAttributes, Dialogs& dialogs,
                        ProgressSink& progress, bool& pointerBack)
 {
     FillResult out;
     out.rows.reserve(designRows.size() * 3);
     RunValues& v = out.values;
-    for (const DesignDataRow& d : designRows) {
+    const QVariant space(QStringLiteral(" "));
+    for (qsizetype k = 0; k < designRows.size(); ++k) {
+        const DesignDataRow& d = designRows[k];
         // A component without a cell for the variant counts as fitted, as the design load writes it.
         const QString value = allVariants || d.variant.isNull() ? QStringLiteral("True") : textOf(d.variant);
         QString partName;
         if (isTrueOrFalse(value)) {
-            BomRow r;
+            if (!addToCount(v.designPartCount, 1)) {
+                out.failed = true;
+                return out;
+            }
+            BomRow& r = out.rows.emplaceBack();
             r[bom::ComponentName] = d.componentName;
             r[bom::PartName] = spaceIfNull(d.partName);
             r[bom::PartNumber] = spaceIfNull(d.partNumber);
@@ -295,18 +376,17 @@ FillResult fillBomRows(const QList<DesignDataRow>& designRows, const Association
             r[bom::Quantity] = qint64(1);
             for (int k = 0; k < kUserAttributes; ++k)
                 r[bom::UserAttrib0 + k] = d.userAttribs[size_t(k)];
-            r[bom::UsedBy] = QStringLiteral(" ");
+            r[bom::UsedBy] = space;
             r[bom::Cost] = d.cost.isNull() ? QVariant(0.0) : d.cost;
-            if (!addToCount(v.designPartCount, 1)) {
-                out.failed = true;
-                return out;
-            }
-            out.rows.append(std::move(r));
             partName = d.partName.isNull() ? QStringLiteral(" ") : textOf(d.partName);
         } else {
             partName = value;
             if (const LibraryRecord* rec = parts.counted(value)) {
-                BomRow r;
+                if (!addToCount(v.designPartCount, 1)) {
+                    out.failed = true;
+                    return out;
+                }
+                BomRow& r = out.rows.emplaceBack();
                 r[bom::ComponentName] = d.componentName;
                 r[bom::PartName] = rec->partName;
                 r[bom::PartNumber] = spaceIfNull(rec->partNumber);
@@ -322,11 +402,6 @@ FillResult fillBomRows(const QList<DesignDataRow>& designRows, const Association
                 r[bom::UsedBy] = QStringLiteral("#") + textOf(d.componentName);
                 if (!rec->bandCost.isNull())
                     v.designPartCost += rec->bandCost.toDouble();
-                if (!addToCount(v.designPartCount, 1)) {
-                    out.failed = true;
-                    return out;
-                }
-                out.rows.append(std::move(r));
             } else {
                 dialogs.message(QStringLiteral("Could not locate variant part name '") + value
                                     + QStringLiteral("' in the engineering database"),
@@ -343,16 +418,16 @@ FillResult fillBomRows(const QList<DesignDataRow>& designRows, const Association
             continue;
         for (const Association& a : found->second) {
             const qint64 quantity = a.quantity.isNull() ? 0 : a.quantity.toLongLong();
-            BomRow r;
-            r[bom::PartName] = a.associatePartName;
-            r[bom::Description] = QStringLiteral(" ");
-            r[bom::Quantity] = a.quantity.isNull() ? QVariant() : QVariant(quantity);
-            r[bom::UsedBy] = d.componentName;
             if (!addToCount(v.associatePartCount, quantity)) {
                 out.failed = true;
                 return out;
             }
-            out.rows.append(std::move(r));
+            BomRow& r = out.rows.emplaceBack();
+            r[bom::PartName] = a.associatePartName;
+            r[bom::Description] = space;
+            if (!a.quantity.isNull())
+                r[bom::Quantity] = quantity;
+            r[bom::UsedBy] = d.componentName;
             if (const LibraryRecord* rec = parts.counted(a.associatePartName); rec && !rec->bandCost.isNull())
                 v.associatePartCost += double(quantity) * rec->bandCost.toDouble();
         }

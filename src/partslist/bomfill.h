@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace hexlet {
 
@@ -31,7 +32,23 @@ struct DesignDataRow {
 // Reads DesignData ordered by Part_Name, then Component_Name, with the cell of variant `variant` (from 1) and the
 // first `userAttributes` user attributes (the design load writes no others). With `filter`, the components that
 // variant leaves out ("False") are not read.
-std::optional<QList<DesignDataRow>> readDesignData(const EngineDb& db, int variant, bool filter,
+// DesignData's rows as read, in the order they are taken.
+class DesignDataRows {
+public:
+    DesignDataRows(QList<DesignDataRow> rows, std::vector<qsizetype> order)
+        : rows_(std::move(rows)), order_(std::move(order))
+    {
+    }
+    qsizetype size() const { return qsizetype(order_.size()); }
+    // The row taken `k`th (from 0).
+    const DesignDataRow& operator[](qsizetype k) const { return rows_[order_[size_t(k)]]; }
+
+private:
+    QList<DesignDataRow> rows_;
+    std::vector<qsizetype> order_;  // places in `rows_`
+};
+
+std::optional<DesignDataRows> readDesignData(const EngineDb& db, int variant, bool filter,
                                                    int userAttributes = kUserAttributes, DbError* error = nullptr);
 
 struct Association {
@@ -76,7 +93,7 @@ private:
 
 // The names whose library records a run needs: the design parts, the alternates of the variant and the
 // associate parts of both.
-QStringList namesToLookUp(const QList<DesignDataRow>& rows, const AssociationMap& associations, bool allVariants);
+QStringList namesToLookUp(const DesignDataRows& rows, const AssociationMap& associations, bool allVariants);
 
 struct FillResult {
     QList<BomRow> rows;
@@ -88,7 +105,7 @@ struct FillResult {
 // (or for every row with `allVariants`), an alternate row from the alternate's library record otherwise (with
 // the "Variant Name Error" message when no library holds it), and the associate rows of the part. `pointerBack`
 // becomes true once a missing alternate set the busy pointer back for the rest of the run.
-FillResult fillBomRows(const QList<DesignDataRow>& designRows, const AssociationMap& associations,
+FillResult fillBomRows(const DesignDataRows& designRows, const AssociationMap& associations,
                        const LibraryParts& parts, bool allVariants, bool updateAttributes, Dialogs& dialogs,
                        ProgressSink& progress, bool& pointerBack);
 
@@ -105,3 +122,8 @@ void refreshFromLibraries(QList<BomRow>& rows, RunValues& values, const LibraryP
 QStringList fieldsToDrop(const QList<OutRow>& outRows, const FieldList& fields);
 
 }  // namespace hexlet
+
+// Moved in memory as their Qt members are.
+Q_DECLARE_TYPEINFO(hexlet::DesignDataRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(hexlet::LibraryRecord, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(hexlet::Association, Q_RELOCATABLE_TYPE);

@@ -38,44 +38,6 @@ QList<int> positionsOf(const QStringList& fields)
     return positions;
 }
 
-// The engine's order: NULL first, then numbers, then text ignoring case.
-int compareValues(const QVariant& a, const QVariant& b)
-{
-    const auto rank = [](const QVariant& v) {
-        if (v.isNull())
-            return 0;
-        return v.typeId() == QMetaType::QString ? 2 : 1;
-    };
-    const int ra = rank(a);
-    const int rb = rank(b);
-    if (ra != rb)
-        return ra < rb ? -1 : 1;
-    if (ra == 0)
-        return 0;
-    if (ra == 1) {
-        const double x = a.toDouble();
-        const double y = b.toDouble();
-        return x < y ? -1 : x > y ? 1 : 0;
-    }
-    // The texts as nocaseKey folds them, compared in place.
-    const QString x = textOf(a);
-    const QString y = textOf(b);
-    const qsizetype n = std::min(x.size(), y.size());
-    const QChar* p = x.constData();
-    const QChar* q = y.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t u = p[i].unicode();
-        char16_t v = q[i].unicode();
-        if (u >= 'A' && u <= 'Z')
-            u = char16_t(u + ('a' - 'A'));
-        if (v >= 'A' && v <= 'Z')
-            v = char16_t(v + ('a' - 'A'));
-        if (u != v)
-            return u < v ? -1 : 1;
-    }
-    return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
-}
-
 // Whether two values are the same to the distinct comparison.
 bool sameValue(const QVariant& a, const QVariant& b)
 {
@@ -128,7 +90,7 @@ QList<BomLine> distinctLines(const QStringList& fields, const QList<BomRow>& row
     }
     std::stable_sort(lines.begin(), lines.end(), [](const BomLine& a, const BomLine& b) {
         for (qsizetype i = 0; i < a.values.size(); ++i)
-            if (const int c = compareValues(a.values[i], b.values[i]))
+            if (const int c = compareInEngineOrder(a.values[i], b.values[i]))
                 return c < 0;
         return false;
     });

@@ -41,3 +41,6 @@ QList<BomLine> distinctLines(const QStringList& fields, const QList<BomRow>& row
 std::optional<BomFailure> groupLines(QList<BomLine>& lines, const QStringList& fields, const QList<BomRow>& rows);
 
 }  // namespace hexlet
+
+// Moved in memory as their Qt members are.
+Q_DECLARE_TYPEINFO(hexlet::BomLine, Q_RELOCATABLE_TYPE);

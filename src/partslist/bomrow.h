@@ -4,8 +4,11 @@
 
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -100,6 +103,45 @@ struct NoCaseEqual {
         return true;
     }
 };
+// The same for UTF-8 texts, looked up by views of the bytes as the engine hands them.
+struct Utf8NoCaseHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const noexcept
+    {
+        size_t h = 1469598103934665603ull;
+        for (const char c : text) {
+            unsigned char u = static_cast<unsigned char>(c);
+            if (u >= 'A' && u <= 'Z')
+                u = static_cast<unsigned char>(u + ('a' - 'A'));
+            h = (h ^ u) * 1099511628211ull;
+        }
+        return h;
+    }
+};
+
+struct Utf8NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            unsigned char u = static_cast<unsigned char>(a[i]);
+            unsigned char v = static_cast<unsigned char>(b[i]);
+            if (u >= 'A' && u <= 'Z')
+                u = static_cast<unsigned char>(u + ('a' - 'A'));
+            if (v >= 'A' && v <= 'Z')
+                v = static_cast<unsigned char>(v + ('a' - 'A'));
+            if (u != v)
+                return false;
+        }
+        return true;
+    }
+};
+
+template <typename Value>
+using Utf8NoCaseMap = std::unordered_map<std::string, Value, Utf8NoCaseHash, Utf8NoCaseEqual>;
+
 template <typename Value>
 using NoCaseMap = std::unordered_map<QString, Value, NoCaseHash, NoCaseEqual>;
 using NoCaseSet = std::unordered_set<QString, NoCaseHash, NoCaseEqual>;
@@ -112,4 +154,64 @@ inline QString textOf(const QVariant& v)
     return v.toString();
 }
 
+// Two texts in the engine's order, as its case-blind compare orders them: ASCII letters folded, then character by
+// character in code point order, a text before its longer continuations.
+inline int compareTextsInEngineOrder(const QString& x, const QString& y)
+{
+    if (x.constData() == y.constData() && x.size() == y.size())
+        return 0;  // one text, shared
+    const qsizetype n = std::min(x.size(), y.size());
+    const QChar* p = x.constData();
+    const QChar* q = y.constData();
+    // A UTF-16 unit's place in code point order: the surrogates stand for the code points past the others.
+    const auto place = [](char16_t u) -> char32_t {
+        if (u >= 'A' && u <= 'Z')
+            return char32_t(u + ('a' - 'A'));
+        if (u >= 0xD800)
+            return u >= 0xE000 ? char32_t(u - 0x800) : char32_t(u + 0x2000);
+        return u;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t u = place(p[i].unicode());
+        const char32_t v = place(q[i].unicode());
+        if (u != v)
+            return u < v ? -1 : 1;
+    }
+    return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
+}
+
+// A value's kind in the engine's order: NULL, then numbers, then texts.
+enum class EngineRank : int { Null = 0, Number = 1, Text = 2 };
+
+inline EngineRank engineRank(const QVariant& v)
+{
+    if (v.isNull())
+        return EngineRank::Null;
+    return v.typeId() == QMetaType::QString ? EngineRank::Text : EngineRank::Number;
+}
+
+// Two values in the engine's order; `ra` and `rb` are their ranks.
+inline int compareInEngineOrder(const QVariant& a, EngineRank ra, const QVariant& b, EngineRank rb)
+{
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
+    if (ra == EngineRank::Null)
+        return 0;
+    if (ra == EngineRank::Number) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    return compareTextsInEngineOrder(*static_cast<const QString*>(a.constData()),
+                                     *static_cast<const QString*>(b.constData()));
+}
+
+inline int compareInEngineOrder(const QVariant& a, const QVariant& b)
+{
+    return compareInEngineOrder(a, engineRank(a), b, engineRank(b));
+}
+
 }  // namespace hexlet
+
+// Moved in memory as their Qt members are.
+Q_DECLARE_TYPEINFO(hexlet::BomRow, Q_RELOCATABLE_TYPE);

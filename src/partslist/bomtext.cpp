@@ -81,6 +81,13 @@ void TextLines::endLine()
     current_.clear();
 }
 
+void TextLines::append(const QStringList& lines)
+{
+    if (!current_.isEmpty())
+        endLine();
+    done_ << lines;
+}
+
 QStringList TextLines::lines() const
 {
     QStringList all = done_;

@@ -33,6 +33,8 @@ public:
     void write(const QString& text) { current_ += text; }
     void moveTo(int column);
     void endLine();
+    // Ends the line being written when it holds anything, then adds `lines`.
+    void append(const QStringList& lines);
     // Every line ended so far, and the one being written when it holds anything.
     QStringList lines() const;
 
@@ -62,6 +64,8 @@ public:
     std::optional<BomFailure> trailer(const RunValues& values, const QList<NonFittedItem>& nonFitted);
 
     QStringList lines() const { return out_.lines(); }
+    // Adds whole lines another text of the same request wrote (its item lines).
+    void append(const QStringList& lines) { out_.append(lines); }
 
 private:
     QString separator() const;

@@ -12,9 +12,12 @@
 #include "platform/progresssink.h"
 #include "platform/textfile.h"
 #include "platform/transactionguard.h"
+#include "platform/uncheckedwrites.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <future>
 #include <limits>
 
 namespace hexlet {
@@ -43,6 +46,17 @@ bool storeRows(EngineDb& db, const QList<BomRow>& rows)
         columns << EngineDb::quoteIdentifier(f.name);
         marks << QStringLiteral("?");
     }
+    // The run made every value itself: where each is certain to pass its field's check, the engine does not
+    // check them again row by row.
+    const bool allPass = std::all_of(rows.cbegin(), rows.cend(), [&](const BomRow& row) {
+        for (const int p : positions)
+            if (!passesFieldCheck(all.fields[p].type, row[p]))
+                return false;
+        return true;
+    });
+    std::optional<UncheckedWrites> unchecked;
+    if (allPass)
+        unchecked.emplace(db);
     TransactionGuard guard(db, TransactionGuard::OnExit::Commit);
     if (!guard.begun())
         return false;
@@ -50,19 +64,33 @@ bool storeRows(EngineDb& db, const QList<BomRow>& rows)
     if (!insert.prepare(db, QStringLiteral("INSERT INTO BOMData (%1) VALUES (%2)")
                                 .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
         return false;
-    // A value stays bound after each run: a NULL that was bound already is not bound again.
-    QList<bool> boundNull(positions.size(), false);
+    // A value stays bound after each run: a NULL bound already is not bound again, nor is a text whose very
+    // characters (shared between rows, which all stay as they are while they are stored) were bound last.
+    struct Bound {
+        bool null = false;
+        const QChar* text = nullptr;
+        qsizetype size = -1;
+    };
+    std::vector<Bound> bound(size_t(positions.size()));
     for (const BomRow& row : rows) {
         for (int i = 0; i < positions.size(); ++i) {
             const QVariant& v = row[positions[i]];
+            Bound& b = bound[size_t(i)];
+            if (v.typeId() == QMetaType::QString) {
+                const QString& text = *static_cast<const QString*>(v.constData());
+                if (!text.isNull()) {
+                    if (b.text == text.constData() && b.size == text.size())
+                        continue;
+                    insert.bindText(i + 1, text);  // no copy on the way
+                    b = {false, text.constData(), text.size()};
+                    continue;
+                }
+            }
             const bool isNull = v.isNull();
-            if (isNull && boundNull[i])
+            if (isNull && b.null)
                 continue;
-            boundNull[i] = isNull;
-            if (v.typeId() == QMetaType::QString)
-                insert.bindText(i + 1, *static_cast<const QString*>(v.constData()));  // no copy on the way
-            else
-                insert.bindValue(i + 1, v);
+            insert.bindValue(i + 1, v);
+            b = {isNull, nullptr, -1};
         }
         if (!insert.run())
             return false;  // the guard keeps the rows stored so far
@@ -90,6 +118,62 @@ std::optional<QList<NonFittedItem>> readNonFitted(const EngineDb& db, int varian
         items.append({st.columnValue(0).toString(), st.columnValue(1).toString()});
     }
     return items;
+}
+
+// Messages kept to be shown later, in their order, each answered "OK" meanwhile: for the work done while the
+// rows are stored, whose messages only inform.
+class HeldMessages final : public Dialogs {
+public:
+    Answer message(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons) override
+    {
+        held_.append({text, title, icon, buttons});
+        return Answer::Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+
+    void show(Dialogs& dialogs) const
+    {
+        for (const Held& m : held_)
+            dialogs.message(m.text, m.title, m.icon, m.buttons);
+    }
+
+private:
+    struct Held {
+        QString text;
+        QString title;
+        MessageIcon icon;
+        MessageButtons buttons;
+    };
+    QList<Held> held_;
+};
+
+// The item lines: the distinct lines with their groups gathered, written out; or the failure that ends the run,
+// with the messages the lines before it gave.
+struct ItemLines {
+    std::optional<BomFailure> failure;
+    QStringList lines;
+    HeldMessages messages;
+};
+
+void writeItemLines(ItemLines& out, const PartsListRequest& r, const QStringList& fields, const QList<BomRow>& rows)
+{
+    QList<BomLine> lines = distinctLines(fields, rows);
+    if (lines.isEmpty()) {
+        out.failure = BomFailure::EmptySelection;
+        return;
+    }
+    if (lines.size() > kMostLines) {
+        out.failure = BomFailure::Generation;
+        return;
+    }
+    if ((out.failure = groupLines(lines, fields, rows)))
+        return;
+    PartsListText text(r, fields, out.messages);
+    for (qsizetype n = 0; n < lines.size() && !out.failure; ++n)
+        out.failure = text.itemLine(int(n + 1), lines[n]);
+    out.lines = text.lines();
 }
 
 bool writeWhole(QSaveFile& file, const QStringList& lines)
@@ -171,7 +255,7 @@ PartsListEnd CreateBOM(const PartsListRequest& r, PartsListServices& sv)
     if (variant > kVariantColumns)
         return fail(BomFailure::Variant);
     const int userAttributes = int(std::max<qsizetype>(0, r.fields.entries.size() - r.fields.fixedCount));
-    const std::optional<QList<DesignDataRow>> designRows = readDesignData(db, variant, filter, userAttributes);
+    const std::optional<DesignDataRows> designRows = readDesignData(db, variant, filter, userAttributes);
     if (!designRows)
         return fail(BomFailure::Variant);
     progress.setProgress(10);
@@ -225,7 +309,18 @@ PartsListEnd CreateBOM(const PartsListRequest& r, PartsListServices& sv)
             storeRows(db, fill.rows);
             return fail(BomFailure::Fill);
         }
-    if (!storeRows(db, fill.rows))
+    // The item lines are made from the rows in memory while the rows are stored; neither changes them.
+    const std::optional<TableDef> bomData = db.table(QStringLiteral("BOMData"));
+    const std::optional<QStringList> fields =
+        bomData ? distinctFields(r.outRows, bomData->fieldNames()) : std::nullopt;
+    ItemLines items;
+    std::future<void> writing = std::async(std::launch::async, [&] {
+        if (fields)
+            writeItemLines(items, r, *fields, fill.rows);
+    });
+    const bool stored = storeRows(db, fill.rows);
+    writing.wait();
+    if (!stored)
         return fail(BomFailure::Fill);
     progress.setProgress(50);
 
@@ -233,9 +328,6 @@ PartsListEnd CreateBOM(const PartsListRequest& r, PartsListServices& sv)
     QSaveFile file(r.fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(BomFailure::FileOpen);
-    const std::optional<TableDef> bomData = db.table(QStringLiteral("BOMData"));
-    const std::optional<QStringList> fields =
-        bomData ? distinctFields(r.outRows, bomData->fieldNames()) : std::nullopt;
     PartsListText text(r, fields.value_or(QStringList()), dialogs);
     const std::optional<QString> name = r.designName ? sv.design.Name() : std::nullopt;
     const std::optional<QString> title = r.designTitle ? sv.design.Title() : std::nullopt;
@@ -247,17 +339,11 @@ PartsListEnd CreateBOM(const PartsListRequest& r, PartsListServices& sv)
     if (!fields)
         return fail(BomFailure::FieldName);
     progress.setProgress(70);
-    QList<BomLine> lines = distinctLines(*fields, fill.rows);
-    if (lines.isEmpty())
-        return fail(BomFailure::EmptySelection);
-    if (lines.size() > kMostLines)
-        return fail(BomFailure::Generation);
-    if (const auto failure = groupLines(lines, *fields, fill.rows))
-        return fail(*failure);
+    items.messages.show(dialogs);
+    if (items.failure)
+        return fail(*items.failure);
     progress.setProgress(80);
-    for (qsizetype n = 0; n < lines.size(); ++n)
-        if (const auto failure = text.itemLine(int(n + 1), lines[n]))
-            return fail(*failure);
+    text.append(items.lines);
     progress.setProgress(90);
 
     QList<NonFittedItem> nonFitted;

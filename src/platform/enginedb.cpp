@@ -331,6 +331,9 @@ bool EngineDb::open(const QString& path, DbError* error)
                 q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
                 // This seat's own tables live in memory.
                 q.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+                // Freed pages are zeroed only where that writes no page more (some builds zero every freed
+                // page, which makes dropping a large table write and journal all of it).
+                q.exec(QStringLiteral("PRAGMA secure_delete=FAST"));
                 setWriteCache(handle, d_->memoryBound);
                 ok = bringIndexesUpToDate(q, &failure);
             }

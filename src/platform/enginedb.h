@@ -205,6 +205,7 @@ public:
 
 private:
     friend class EngineStatement;
+    friend class UncheckedWrites;
     // True when a database is open; otherwise sets `error` to NotOpen.
     bool requireOpen(DbError* error) const;
     // The engine's own handle of the open connection; null when none is open.

@@ -158,4 +158,12 @@ QVariant EngineStatement::columnValue(int column) const
     return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)));
 }
 
+std::optional<std::string_view> EngineStatement::columnUtf8(int column) const
+{
+    if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return std::string_view(text, size_t(sqlite3_column_bytes(stmt_, column)));
+}
+
 }  // namespace hexlet

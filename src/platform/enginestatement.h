@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringView>
 #include <QVariant>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -47,6 +49,8 @@ public:
     qint64 columnInt64(int column) const;  // columns from 0
     // NULL gives a null QVariant, a text a QString, numbers qint64 or double.
     QVariant columnValue(int column) const;
+    // A text column's UTF-8, valid until the statement steps again; nothing for any other value.
+    std::optional<std::string_view> columnUtf8(int column) const;
 
 private:
     sqlite3* db_ = nullptr;

@@ -4,6 +4,7 @@
 // text editor.
 
 #include "bomfixture.h"
+#include "partslist/bomfill.h"
 #include "platform/transactionguard.h"
 
 #include <QSqlQuery>
@@ -487,3 +488,38 @@ TEST_F(PartsListRun, NoLockIsHeldWhileABoxIsUp)
 }
 
 }  // namespace
+
+TEST_F(PartsListRun, AValueBomDataRefusesEndsWithTheFillFailure)
+{
+    // DesignData takes what it is given; an empty part name is no value BOMData takes.
+    addComponent({QStringLiteral("R3"), QStringLiteral("")});
+    dialogs.answerMessage(Answer::Ok);
+    EXPECT_EQ(run(), PartsListEnd::Failed);
+    expectOnlyMessage(dialogs, QStringLiteral("An error occurred attempting to add a part to the database"),
+                      QStringLiteral("Add Part Error"), MessageIcon::Critical);
+    // R3 comes first, as its part name sorts first.
+    EXPECT_EQ(bomColumn(QStringLiteral("SELECT count(*) FROM BOMData")), QStringList{QStringLiteral("0")});
+    // Every field checks its values again after the run.
+    EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO Passives (Part_Name) VALUES ('')")));
+}
+
+TEST_F(PartsListRun, DesignRowsAreTakenInTheEnginesOrderOfPartThenComponent)
+{
+    const QStringList parts{QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("a10"), QStringLiteral("A1"),
+                            QStringLiteral("_x"), QStringLiteral("\u00e9"), QStringLiteral("\uff21"),
+                            QStringLiteral("\U0001F600"), QStringLiteral("Z"), QStringLiteral("")};
+    int n = 0;
+    for (const QString& p : parts)
+        for (const char* c : {"C2", "c10", "C1"})
+            addComponent({QStringLiteral("%1-%2").arg(QString::fromLatin1(c)).arg(++n), p});
+    // A component without a part name comes first.
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO DesignData (Component_Name, Variant1) VALUES ('N1', 'True')")));
+
+    const std::optional<DesignDataRows> rows = readDesignData(db, 1, false, 0);
+    ASSERT_TRUE(rows);
+    QStringList taken;
+    for (qsizetype k = 0; k < rows->size(); ++k)
+        taken << (*rows)[k].componentName.toString();
+    EXPECT_EQ(taken, bomColumn(QStringLiteral("SELECT Component_Name FROM DesignData ORDER BY Part_Name, "
+                                              "Component_Name")));
+}
