@@ -3,7 +3,7 @@
 // file written. Its floor is the same BOMData rows (every field the run kept) inserted into a plain SQLite table
 // with one prepared statement in one transaction, plus writing the same lines to a file.
 //
-// Prints the time of each and `partslist ratio R` (the run / its floor).
+// Prints the best time of each over rounds run in turn and `partslist ratio R` (the run / its floor).
 
 #include "benchsupport.h"
 #include "cadstar/automation.h"
@@ -34,7 +34,7 @@ constexpr int kComponents = 10000;
 constexpr int kDesignParts = 500;
 constexpr int kLibraries = 20;
 constexpr int kPartsPerLibrary = 2000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
 QString libraryName(int l) { return QStringLiteral("Lib%1").arg(l, 2, 10, QLatin1Char('0')); }
 QString partName(int p) { return QStringLiteral("PART-%1").arg(p, 5, 10, QLatin1Char('0')); }
@@ -153,15 +153,15 @@ PartsListRequest benchRequest(const QString& file)
 }
 
 // The floor: the same rows into a plain table, one prepared insert each in one transaction, and the same lines.
-double floorTime(const QString& folder, const QStringList& columns, const QList<QVariantList>& rows,
-                 const QByteArray& bytes)
+void storeFloor(const QString& folder, const QStringList& columns, const QList<QVariantList>& rows,
+                const QByteArray& bytes)
 {
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
     const QByteArray create = QStringLiteral("CREATE TABLE BOMData (%1)").arg(columns.join(u',')).toUtf8();
     const QByteArray insertSql = QStringLiteral("INSERT INTO BOMData VALUES (%1)").arg(marks.join(u',')).toUtf8();
-    return bench::bestOf(kRounds, [&] {
+    {
         const QByteArray path = (folder + QStringLiteral("/floor.db")).toLocal8Bit();
         QFile::remove(QString::fromLocal8Bit(path));
         sqlite3* db = nullptr;
@@ -195,7 +195,7 @@ double floorTime(const QString& folder, const QStringList& columns, const QList<
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
         f.close();
-    });
+    }
 }
 
 }  // namespace
@@ -221,11 +221,12 @@ int main(int argc, char** argv)
     const QString file = folder.filePath(QStringLiteral("bench.bom"));
     const PartsListRequest request = benchRequest(file);
 
-    const double work = bench::bestOf(kRounds, [&] {
+    const auto createPartsList = [&] {
         QFile::remove(file);
         PartsListServices services{db, design, dialogs, progress, launcher, {}};
         must(CreateBOM(request, services) == PartsListEnd::Written, "Create Parts List");
-    });
+    };
+    createPartsList();
 
     // What the run stored and wrote, for the floor to store and write again.
     const QStringList columns = db.table(QStringLiteral("BOMData"))->fieldNames();
@@ -243,7 +244,10 @@ int main(int argc, char** argv)
     QFile written(file);
     must(written.open(QIODevice::ReadOnly), "the file");
     const QByteArray bytes = written.readAll();
-    const double floor = floorTime(folder.path(), columns, rows, bytes);
+    written.close();
+
+    const auto [work, floor] = bench::bestOfInTurn(
+        kRounds, createPartsList, [&] { storeFloor(folder.path(), columns, rows, bytes); });
 
     std::printf("rows %lld, file %lld bytes\n", qlonglong(rows.size()), qlonglong(bytes.size()));
     std::printf("create parts list %.3f s, floor %.3f s\n", work, floor);

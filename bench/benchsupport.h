@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 namespace hexlet::bench {
 
@@ -44,6 +45,18 @@ inline double bestOf(int runs, const std::function<void()>& work)
         t.start();
         work();
         best = std::min(best, t.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+// The best times of two pieces of work run in turn, so that a change in the machine's speed meets both alike.
+inline std::pair<double, double> bestOfInTurn(int runs, const std::function<void()>& first,
+                                              const std::function<void()>& second)
+{
+    std::pair<double, double> best{1e30, 1e30};
+    for (int i = 0; i < runs; ++i) {
+        best.first = std::min(best.first, bestOf(1, first));
+        best.second = std::min(best.second, bestOf(1, second));
     }
     return best;
 }

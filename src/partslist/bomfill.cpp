@@ -1,4 +1,5 @@
 #include "partslist/bomfill.h"
+#include "platform/valuekind.h"
 
 #include "platform/dialogs.h"
 #include "platform/enginestatement.h"
@@ -8,6 +9,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <bitset>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,7 +54,20 @@ private:
     std::unordered_map<std::string, QVariant, Hash, std::equal_to<>> texts_;
 };
 
-QVariant spaceIfNull(const QVariant& v) { return v.isNull() ? QVariant(QStringLiteral(" ")) : v; }
+// Names by their UTF-8, ignoring ASCII case, with a quick test that rules most other texts out without a look-up.
+struct WantedNames {
+    Utf8NoCaseMap<qsizetype> names;
+    std::bitset<1 << 16> hashes;
+
+    void add(std::string name, qsizetype place)
+    {
+        hashes.set(Utf8NoCaseHash()(name) & (hashes.size() - 1));
+        names.emplace(std::move(name), place);
+    }
+    bool mayHold(std::string_view name) const { return hashes.test(Utf8NoCaseHash()(name) & (hashes.size() - 1)); }
+};
+
+QVariant spaceIfNull(const QVariant& v) { return isNullValue(v) ? QVariant(QStringLiteral(" ")) : v; }
 
 bool sameText(const QVariant& a, const QVariant& b)
 {
@@ -68,7 +83,7 @@ bool isTrueOrFalse(const QString& v)
 // DesignData's Side: nonzero is True, and so is a row without one.
 QVariant sideOf(const QVariant& side)
 {
-    if (side.isNull())
+    if (isNullValue(side))
         return kTrue;
     bool ok = false;
     const double v = side.toDouble(&ok);
@@ -190,7 +205,7 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
     byName_.clear();
     QString json;        // the names as one JSON array, made for the first table searched
     NoCaseSet wantedSet;  // the names, made for the first table read through
-    Utf8NoCaseMap<qsizetype> wantedUtf8;  // their places in `wanted` by their UTF-8, likewise
+    WantedNames wantedUtf8;  // their places in `wanted` by their UTF-8, likewise
     for (int lib = 0; lib < libraries.size(); ++lib) {
         const std::optional<TableDef> def = db.table(libraries[lib], error);
         if (!def)
@@ -241,13 +256,20 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
             if (wantedSet.empty())
                 for (const QString& name : wanted)
                     wantedSet.insert(name);
-            if (wantedUtf8.empty())
+            if (wantedUtf8.names.empty())
                 for (qsizetype i = 0; i < wanted.size(); ++i)
-                    wantedUtf8.emplace(wanted[i].toStdString(), i);
+                    wantedUtf8.add(wanted[i].toStdString(), i);
+            // Where the name field compares as the names are matched here, ASCII letters ignoring case, each
+            // record found is taken as the table is read through; otherwise it is fetched again through the
+            // field's own compare, as the search takes it.
+            const bool direct = db.comparesIgnoringCase(def->name, QStringLiteral("Part_Name"));
             EngineStatement scan;
             EngineStatement fetch;
-            if (!scan.prepare(db, QStringLiteral("SELECT rowid, Part_Name FROM %1 ORDER BY rowid").arg(table), error)
-                || !fetch.prepare(db, select + QStringLiteral(" WHERE rowid = ? AND Part_Name = ?"), error))
+            if (!scan.prepare(db,
+                              direct ? select + QStringLiteral(" ORDER BY rowid")
+                                     : QStringLiteral("SELECT rowid, Part_Name FROM %1 ORDER BY rowid").arg(table),
+                              error)
+                || (!direct && !fetch.prepare(db, select + QStringLiteral(" WHERE rowid = ? AND Part_Name = ?"), error)))
                 return false;
             std::vector<bool> taken(size_t(wanted.size()), false);
             for (;;) {
@@ -259,12 +281,14 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
                 // A text name is looked up as it stands in the table; any other value through its text.
                 qsizetype index = -1;
                 if (const std::optional<std::string_view> utf8 = scan.columnUtf8(1)) {
-                    const auto found = wantedUtf8.find(*utf8);
-                    if (found != wantedUtf8.end())
+                    if (!wantedUtf8.mayHold(*utf8))
+                        continue;
+                    const auto found = wantedUtf8.names.find(*utf8);
+                    if (found != wantedUtf8.names.end())
                         index = found->second;
-                } else {
+                } else if (!direct) {
                     const QVariant value = scan.columnValue(1);
-                    if (value.isNull())
+                    if (isNullValue(value))
                         continue;
                     const auto found = wantedSet.find(textOf(value));
                     if (found != wantedSet.end())
@@ -272,9 +296,12 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
                 }
                 if (index < 0 || taken[size_t(index)])
                     continue;  // not wanted, or the name's first record is in already
-                // The record is taken as the search takes it: its name compared with the name wanted as the
-                // field compares text.
                 const qint64 rowid = scan.columnInt64(0);
+                if (direct) {
+                    taken[size_t(index)] = true;
+                    first.emplace(wanted[index], qMakePair(rowid, recordOf(scan)));
+                    continue;
+                }
                 fetch.bindInt64(1, rowid);
                 fetch.bindText(2, wanted[index]);
                 const EngineStatement::Step found = fetch.step(error);
@@ -339,9 +366,9 @@ QStringList namesToLookUp(const DesignDataRows& rows, const AssociationMap& asso
     };
     for (qsizetype k = 0; k < rows.size(); ++k) {
         const DesignDataRow& r = rows[k];
-        addWithAssociates(r.partName.isNull() ? QStringLiteral(" ") : textOf(r.partName));
+        addWithAssociates(isNullValue(r.partName) ? QStringLiteral(" ") : textOf(r.partName));
         const QString v = textOf(r.variant);
-        if (!allVariants && !r.variant.isNull() && !isTrueOrFalse(v))
+        if (!allVariants && !isNullValue(r.variant) && !isTrueOrFalse(v))
             addWithAssociates(v);
     }
     return names;
@@ -358,7 +385,7 @@ FillResult fillBomRows(const DesignDataRows& designRows, const AssociationMap& a
     for (qsizetype k = 0; k < designRows.size(); ++k) {
         const DesignDataRow& d = designRows[k];
         // A component without a cell for the variant counts as fitted, as the design load writes it.
-        const QString value = allVariants || d.variant.isNull() ? QStringLiteral("True") : textOf(d.variant);
+        const QString value = allVariants || isNullValue(d.variant) ? QStringLiteral("True") : textOf(d.variant);
         QString partName;
         if (isTrueOrFalse(value)) {
             if (!addToCount(v.designPartCount, 1)) {
@@ -377,8 +404,8 @@ FillResult fillBomRows(const DesignDataRows& designRows, const AssociationMap& a
             for (int k = 0; k < kUserAttributes; ++k)
                 r[bom::UserAttrib0 + k] = d.userAttribs[size_t(k)];
             r[bom::UsedBy] = space;
-            r[bom::Cost] = d.cost.isNull() ? QVariant(0.0) : d.cost;
-            partName = d.partName.isNull() ? QStringLiteral(" ") : textOf(d.partName);
+            r[bom::Cost] = isNullValue(d.cost) ? QVariant(0.0) : d.cost;
+            partName = isNullValue(d.partName) ? QStringLiteral(" ") : textOf(d.partName);
         } else {
             partName = value;
             if (const LibraryRecord* rec = parts.counted(value)) {
@@ -400,7 +427,7 @@ FillResult fillBomRows(const DesignDataRows& designRows, const AssociationMap& a
                         if (rec->userAttribs[size_t(k)])
                             r[bom::UserAttrib0 + k] = spaceIfNull(*rec->userAttribs[size_t(k)]);
                 r[bom::UsedBy] = QStringLiteral("#") + textOf(d.componentName);
-                if (!rec->bandCost.isNull())
+                if (!isNullValue(rec->bandCost))
                     v.designPartCost += rec->bandCost.toDouble();
             } else {
                 dialogs.message(QStringLiteral("Could not locate variant part name '") + value
@@ -417,7 +444,7 @@ FillResult fillBomRows(const DesignDataRows& designRows, const AssociationMap& a
         if (found == associations.end())
             continue;
         for (const Association& a : found->second) {
-            const qint64 quantity = a.quantity.isNull() ? 0 : a.quantity.toLongLong();
+            const qint64 quantity = isNullValue(a.quantity) ? 0 : a.quantity.toLongLong();
             if (!addToCount(v.associatePartCount, quantity)) {
                 out.failed = true;
                 return out;
@@ -425,10 +452,10 @@ FillResult fillBomRows(const DesignDataRows& designRows, const AssociationMap& a
             BomRow& r = out.rows.emplaceBack();
             r[bom::PartName] = a.associatePartName;
             r[bom::Description] = space;
-            if (!a.quantity.isNull())
+            if (!isNullValue(a.quantity))
                 r[bom::Quantity] = quantity;
             r[bom::UsedBy] = d.componentName;
-            if (const LibraryRecord* rec = parts.counted(a.associatePartName); rec && !rec->bandCost.isNull())
+            if (const LibraryRecord* rec = parts.counted(a.associatePartName); rec && !isNullValue(rec->bandCost))
                 v.associatePartCost += double(quantity) * rec->bandCost.toDouble();
         }
     }
@@ -447,15 +474,15 @@ void refreshFromLibraries(QList<BomRow>& rows, RunValues& values, const LibraryP
         const QVariant partNumber = spaceIfNull(row[bom::PartNumber]);
         const QVariant description = spaceIfNull(row[bom::Description]);
         const QVariant compAlternate = spaceIfNull(row[bom::CompAlternate]);
-        const double cost = row[bom::Cost].isNull() ? 0.0 : row[bom::Cost].toDouble();
+        const double cost = isNullValue(row[bom::Cost]) ? 0.0 : row[bom::Cost].toDouble();
         for (const LibraryRecord& rec : records) {
-            if (!rec.description.isNull() && !sameText(rec.description, description))
+            if (!isNullValue(rec.description) && !sameText(rec.description, description))
                 row[bom::Description] = rec.description;
-            if (!rec.partNumber.isNull() && !sameText(rec.partNumber, partNumber))
+            if (!isNullValue(rec.partNumber) && !sameText(rec.partNumber, partNumber))
                 row[bom::PartNumber] = rec.partNumber;
-            if (!rec.bandCost.isNull() && rec.bandCost.toDouble() != cost)
+            if (!isNullValue(rec.bandCost) && rec.bandCost.toDouble() != cost)
                 row[bom::Cost] = rec.bandCost.toDouble();
-            if (pcb && !row.isAssociate() && !rec.compAlternate.isNull() && !sameText(rec.compAlternate, compAlternate))
+            if (pcb && !row.isAssociate() && !isNullValue(rec.compAlternate) && !sameText(rec.compAlternate, compAlternate))
                 dialogs.message(QStringLiteral("Component ") + row[bom::ComponentName].toString()
                                     + QStringLiteral(" uses Alternate '") + compAlternate.toString()
                                     + QStringLiteral("' for Part ") + name
@@ -466,7 +493,7 @@ void refreshFromLibraries(QList<BomRow>& rows, RunValues& values, const LibraryP
                                 MessageButtons::Ok);
         }
         if (row.isDesignPart())
-            if (const LibraryRecord* rec = parts.counted(name); rec && !rec->bandCost.isNull())
+            if (const LibraryRecord* rec = parts.counted(name); rec && !isNullValue(rec->bandCost))
                 values.designPartCost += rec->bandCost.toDouble();
     }
 }

@@ -1,4 +1,5 @@
 #include "partslist/bomlines.h"
+#include "platform/valuekind.h"
 
 #include "cadstar/workingtables.h"
 
@@ -41,10 +42,10 @@ QList<int> positionsOf(const QStringList& fields)
 // Whether two values are the same to the distinct comparison.
 bool sameValue(const QVariant& a, const QVariant& b)
 {
-    const bool textA = a.typeId() == QMetaType::QString;
-    const bool textB = b.typeId() == QMetaType::QString;
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull();
+    const bool textA = valueTypeId(a) == QMetaType::QString;
+    const bool textB = valueTypeId(b) == QMetaType::QString;
+    if (isNullValue(a) || isNullValue(b))
+        return isNullValue(a) && isNullValue(b);
     if (textA != textB)
         return false;
     if (textA)  // the texts where they stand, without copies
@@ -55,9 +56,9 @@ bool sameValue(const QVariant& a, const QVariant& b)
 // What a value is looked up by among the lines found so far: a text as it stands (compared ignoring case).
 QString bucketOf(const QVariant& v)
 {
-    if (v.isNull())
+    if (isNullValue(v))
         return QStringLiteral("\x1e");
-    if (v.typeId() == QMetaType::QString)
+    if (valueTypeId(v) == QMetaType::QString)
         return textOf(v);
     return QStringLiteral("\x1f") + QString::number(v.toDouble(), 'g', 17);
 }
@@ -134,7 +135,7 @@ std::optional<BomFailure> groupLines(QList<BomLine>& lines, const QStringList& f
     lineGroups.reserve(lines.size());
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QVariant value = column >= 0 ? lines[n].values[column] : QVariant();
-        if (column < 0 || value.isNull())
+        if (column < 0 || isNullValue(value))
             return n == 0 ? BomFailure::LineLookup : BomFailure::Generation;
         const auto [at, added] = groupOf.try_emplace(textOf(value), groups.size());
         if (added)
@@ -146,10 +147,10 @@ std::optional<BomFailure> groupLines(QList<BomLine>& lines, const QStringList& f
     NoCaseMap<QVariant> unitCosts;  // by Part_Name: the Cost of its first row
     for (const BomRow& row : rows) {
         const QVariant& partName = row[bom::PartName];
-        if (!partName.isNull())
+        if (!isNullValue(partName))
             unitCosts.try_emplace(textOf(partName), row[bom::Cost]);
         const QVariant& keyValue = row[keyField];
-        if (keyValue.isNull())
+        if (isNullValue(keyValue))
             continue;
         const auto found = groupOf.find(textOf(keyValue));
         if (found == groupOf.end())
@@ -157,23 +158,23 @@ std::optional<BomFailure> groupLines(QList<BomLine>& lines, const QStringList& f
         Group& g = groups[found->second];
         const QVariant& quantity = row[bom::Quantity];
         const QVariant& name = row[bom::ComponentName];
-        if (!name.isNull()) {
+        if (!isNullValue(name)) {
             const QString text = textOf(name);
             if (g.names.insert(text).second) {
                 g.references += text + QLatin1Char(' ');
-                if (!quantity.isNull())
+                if (!isNullValue(quantity))
                     g.quantity += quantity.toLongLong();
             }
-        } else if (!quantity.isNull()) {
+        } else if (!isNullValue(quantity)) {
             g.quantity += quantity.toLongLong();
         }
         const QVariant& usedBy = row[bom::UsedBy];
-        if (!usedBy.isNull()) {
+        if (!isNullValue(usedBy)) {
             const QString text = textOf(usedBy);
             if (text != QLatin1String(" "))
                 g.usedBy += text + QLatin1Char(' ');
         }
-        if (!quantity.isNull() && !row[bom::Cost].isNull())
+        if (!isNullValue(quantity) && !isNullValue(row[bom::Cost]))
             g.cost += quantity.toDouble() * row[bom::Cost].toDouble();
     }
 
@@ -190,7 +191,7 @@ std::optional<BomFailure> groupLines(QList<BomLine>& lines, const QStringList& f
         line.quantity = g.quantity;
         line.usedBy = g.usedBy;
         line.cost = g.cost;
-        if (partNameColumn >= 0 && !line.values[partNameColumn].isNull()) {
+        if (partNameColumn >= 0 && !isNullValue(line.values[partNameColumn])) {
             const auto cost = unitCosts.find(textOf(line.values[partNameColumn]));
             if (cost != unitCosts.end())
                 line.unitCost = cost->second;

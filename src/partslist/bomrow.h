@@ -2,6 +2,8 @@
 // One row of the working table BOMData as the Parts List run holds it, with its twenty fields in BOMData's order,
 // and the run values the fill hands to the writing of the file.
 
+#include "platform/valuekind.h"
+
 #include <QString>
 #include <QVariant>
 #include <algorithm>
@@ -44,9 +46,9 @@ struct BomRow {
     bool isDesignPart() const
     {
         const QVariant& u = values[bom::UsedBy];
-        return u.typeId() == QMetaType::QString && *static_cast<const QString*>(u.constData()) == QLatin1String(" ");
+        return valueTypeId(u) == QMetaType::QString && *static_cast<const QString*>(u.constData()) == QLatin1String(" ");
     }
-    bool isAssociate() const { return values[bom::ComponentName].isNull(); }
+    bool isAssociate() const { return isNullValue(values[bom::ComponentName]); }
 };
 
 // What the fill counts and adds up for the summaries.
@@ -149,7 +151,7 @@ using NoCaseSet = std::unordered_set<QString, NoCaseHash, NoCaseEqual>;
 // The text of a value without going through QVariant's conversions when it holds one.
 inline QString textOf(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QString)
+    if (valueTypeId(v) == QMetaType::QString)
         return *static_cast<const QString*>(v.constData());
     return v.toString();
 }
@@ -185,9 +187,9 @@ enum class EngineRank : int { Null = 0, Number = 1, Text = 2 };
 
 inline EngineRank engineRank(const QVariant& v)
 {
-    if (v.isNull())
+    if (isNullValue(v))
         return EngineRank::Null;
-    return v.typeId() == QMetaType::QString ? EngineRank::Text : EngineRank::Number;
+    return valueTypeId(v) == QMetaType::QString ? EngineRank::Text : EngineRank::Number;
 }
 
 // Two values in the engine's order; `ra` and `rb` are their ranks.

@@ -13,6 +13,7 @@
 #include "platform/textfile.h"
 #include "platform/transactionguard.h"
 #include "platform/uncheckedwrites.h"
+#include "platform/valuekind.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -76,8 +77,8 @@ bool storeRows(EngineDb& db, const QList<BomRow>& rows)
         for (int i = 0; i < positions.size(); ++i) {
             const QVariant& v = row[positions[i]];
             Bound& b = bound[size_t(i)];
-            if (v.typeId() == QMetaType::QString) {
-                const QString& text = *static_cast<const QString*>(v.constData());
+            if (const QString* held = heldText(v)) {
+                const QString& text = *held;
                 if (!text.isNull()) {
                     if (b.text == text.constData() && b.size == text.size())
                         continue;
@@ -86,7 +87,7 @@ bool storeRows(EngineDb& db, const QList<BomRow>& rows)
                     continue;
                 }
             }
-            const bool isNull = v.isNull();
+            const bool isNull = isNullValue(v);
             if (isNull && b.null)
                 continue;
             insert.bindValue(i + 1, v);

@@ -386,6 +386,20 @@ sqlite3* EngineDb::engineHandle() const { return d_->handle; }
 
 QString EngineDb::path() const { return d_->path; }
 
+bool EngineDb::comparesIgnoringCase(const QString& table, const QString& field) const
+{
+    if (!isOpen())
+        return false;
+    const QByteArray t = table.toUtf8();
+    const QByteArray f = field.toUtf8();
+    const char* collation = nullptr;
+    if (sqlite3_table_column_metadata(d_->handle, nullptr, t.constData(), f.constData(), nullptr, &collation, nullptr,
+                                      nullptr, nullptr)
+        != SQLITE_OK)
+        return false;
+    return collation && sqlite3_stricmp(collation, "NOCASE") == 0;
+}
+
 QSqlDatabase EngineDb::connection() const { return d_->db; }
 
 void EngineDb::setLockWaitMs(int ms)

@@ -133,6 +133,10 @@ public:
     std::optional<TableDef> table(const QString& name, DbError* error = nullptr) const;
     bool hasTable(const QString& name) const;
     bool hasPrivateTable(const QString& name) const;
+    // Whether `field` of `table` (names as the table spells them) compares text as the layer's text fields do,
+    // ASCII letters ignoring case: true for the fields the layer makes, false where another tool made the field
+    // otherwise or there is no such field.
+    bool comparesIgnoringCase(const QString& table, const QString& field) const;
 
     // A shared table is seen by every seat; a private one only by this connection, in memory, until it is
     // dropped or the database is closed. A private table hides a shared one of the same name.

@@ -1,5 +1,7 @@
 #include "platform/uncheckedwrites.h"
 
+#include "platform/valuekind.h"
+
 #include <sqlite3.h>
 
 #include <limits>
@@ -10,7 +12,7 @@ namespace {
 
 bool wholeWithin(const QVariant& value, qint64 low, qint64 high)
 {
-    switch (value.typeId()) {
+    switch (valueTypeId(value)) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -25,7 +27,7 @@ bool wholeWithin(const QVariant& value, qint64 low, qint64 high)
 
 bool isNumber(const QVariant& value)
 {
-    switch (value.typeId()) {
+    switch (valueTypeId(value)) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -49,15 +51,15 @@ bool setIgnoreChecks(sqlite3* handle, bool ignore)
 
 bool passesFieldCheck(FieldType type, const QVariant& value)
 {
-    if (value.isNull())
+    if (isNullValue(value))
         return true;
     switch (type) {
     case FieldType::Text:
         // A number's text is never empty; a text is bound as its own text.
         if (isNumber(value))
             return true;
-        if (value.typeId() == QMetaType::QString)
-            return !static_cast<const QString*>(value.constData())->isEmpty();
+        if (const QString* text = heldText(value))
+            return !text->isEmpty();
         return false;
     case FieldType::Double: return isNumber(value);
     case FieldType::Byte: return wholeWithin(value, 0, 255);

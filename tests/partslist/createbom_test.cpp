@@ -523,3 +523,27 @@ TEST_F(PartsListRun, DesignRowsAreTakenInTheEnginesOrderOfPartThenComponent)
     EXPECT_EQ(taken, bomColumn(QStringLiteral("SELECT Component_Name FROM DesignData ORDER BY Part_Name, "
                                               "Component_Name")));
 }
+
+TEST_F(PartsListRun, ALibraryNameIsMatchedAsItsOwnFieldComparesText)
+{
+    // Two tables another tool made: one whose names ignore case as the layer's do, then one whose names compare
+    // exactly. Each is read through, and only the first holds "res-10k" as RES-10K.
+    for (const char* table : {"Folded", "Exact"}) {
+        const QString collation = QString::fromLatin1(table) == QLatin1String("Folded") ? QStringLiteral(" COLLATE NOCASE")
+                                                                                        : QString();
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE %1 (Part_Name TEXT%2, Part_Number TEXT, Description TEXT, "
+                                           "Comp TEXT, Comp_Alternate TEXT, Symbol TEXT, Symbol_Alternate TEXT, "
+                                           "StemName TEXT, Info TEXT, InfoType TEXT, Cost1 DOUBLE, Cost2 DOUBLE, "
+                                           "Cost3 DOUBLE, Cost4 DOUBLE, Notes TEXT, Status TINYINT)")
+                                .arg(QString::fromLatin1(table), collation)));
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO %1 (Part_Name, Part_Number, Description) VALUES "
+                                           "('res-10k', 'P-10K', ?)")
+                                .arg(QString::fromLatin1(table)),
+                            {QStringLiteral("From %1").arg(QString::fromLatin1(table))}));
+        request.libraries << QString::fromLatin1(table);
+    }
+    request.outRows = {outRow(QStringLiteral("Part_Name"), QStringLiteral("8")),
+                       outRow(QStringLiteral("Description"), QStringLiteral("11"))};
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("RES-10K  From Folded  ")});
+}
