@@ -4,8 +4,12 @@
 
 #include <QFile>
 
-#include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace hexlet {
 
@@ -45,17 +49,26 @@ std::unique_ptr<LibraryLines> LibraryLines::openFile(const QString& path)
     return lines;
 }
 
-qsizetype LibraryLines::lineEnd()
+qsizetype LibraryLines::lineEnd() const
 {
-    // Each search runs only to the next CR or LF found, so the buffer is searched once whatever line ends it uses.
-    const auto next = [this](char c, qsizetype& cached) {
-        if (cached < pos_) {
-            const void* at = std::memchr(buffer_.constData() + pos_, c, size_t(end_ - pos_));
-            cached = at ? static_cast<const char*>(at) - buffer_.constData() : end_;
-        }
-        return cached;
-    };
-    return std::min(next('\n', nextLf_), next('\r', nextCr_));
+    // Lines are short: the bytes are looked at sixteen at a time for either line end, from the line's start.
+    const char* const begin = buffer_.constData();
+    const char* p = begin + pos_;
+    const char* const end = begin + end_;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
+        if (found)
+            return (p - begin) + std::countr_zero(unsigned(found));
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\r' || *p == '\n')
+            break;
+    return p - begin;
 }
 
 void LibraryLines::decode(QByteArrayView bytes, QString& line) { decodeLine(line, bytes.data(), bytes.size()); }
@@ -89,7 +102,6 @@ bool LibraryLines::fill()
     }
     pos_ = 0;
     end_ = qsizetype(n);
-    nextLf_ = nextCr_ = -1;
     return true;
 }
 
@@ -133,15 +145,19 @@ bool LibraryLines::nextBytes(QByteArrayView& bytes)
                     return false;
                 }
                 last_ = long_;
+                bytes = last_;
             } else {
                 if (i > kMaxLineBytes) {
                     failed_ = true;
                     return false;
                 }
-                last_ = QByteArrayView(b, i);
+                // Both views are set from the same values: reading last_ back whole right after its two halves
+                // were written would wait for them.
+                const QByteArrayView line(b, i);
+                last_ = line;
+                bytes = line;
             }
             ++count_;
-            bytes = last_;
             return true;
         }
         // The line goes on past the end of the buffer.

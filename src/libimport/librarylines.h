@@ -47,7 +47,7 @@ public:
 private:
     bool fill();
     void keepLast();      // copies the line read last out of the buffers that are about to be written
-    qsizetype lineEnd();  // the position of the next CR or LF in the buffer, or end_
+    qsizetype lineEnd() const;  // the position of the next CR or LF in the buffer from pos_ on, or end_
     void skipPendingLineFeed();
 
     std::unique_ptr<QFile> file_;  // set by openFile
@@ -55,8 +55,6 @@ private:
     QByteArray buffer_;
     qsizetype pos_ = 0;
     qsizetype end_ = 0;
-    qsizetype nextLf_ = -1;  // the next LF and CR at or after pos_, once searched for
-    qsizetype nextCr_ = -1;
     bool deviceDone_ = false;
     bool pendingCr_ = false;  // the last line ended with CR: a LF right after it belongs to that line end
     bool failed_ = false;

@@ -7,17 +7,30 @@
 #include <QSet>
 
 #include <cstring>
+#include <vector>
 
 namespace hexlet {
 
 namespace {
 
-// Copies `text` into `out`, reusing the buffer of `out` when it holds it alone.
-inline void assign(QString& out, QStringView text)
+// A loop the compiler keeps as it is written: no vector code, no call of the library's copy in its place.
+#if defined(__GNUC__) && !defined(__clang__)
+#define HEXLET_ONE_AT_A_TIME __attribute__((optimize("no-tree-vectorize", "no-tree-loop-distribute-patterns")))
+#else
+#define HEXLET_ONE_AT_A_TIME
+#endif
+
+// Copies `text` into `out`, reusing the buffer of `out` when it holds it alone. One character at a time: the line
+// was written a character at a time just before, and a wider read of characters still on their way to memory
+// waits for them (a library copy reads 16 or 32 bytes at once), where these reads are served as they go.
+HEXLET_ONE_AT_A_TIME void assign(QString& out, QStringView text)
 {
-    out.resize(text.size());
-    if (!text.isEmpty())
-        std::memcpy(out.data(), text.data(), size_t(text.size()) * sizeof(QChar));
+    const qsizetype n = text.size();
+    out.resize(n);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    const char16_t* from = text.utf16();
+    for (qsizetype i = 0; i < n; ++i)
+        to[i] = from[i];
 }
 
 // The first position of `c` in `text` at or after `from`, or -1. A plain loop: library lines are short, and the
@@ -79,6 +92,98 @@ bool isStandardFieldName(const QString& name)
         if (f.name.size() == name.size() && sameLine(f.name, name))
             return true;
     return false;
+}
+
+// The same test for a name of ASCII bytes, where ignoring case is ignoring the case of A to Z.
+bool isStandardFieldName(QByteArrayView name)
+{
+    static const QList<FieldDef> standard = standardLibraryFields();
+    for (const FieldDef& f : standard) {
+        if (f.name.size() != name.size())
+            continue;
+        qsizetype i = 0;
+        while (i < name.size() && upperAscii(f.name[i]) == upperAscii(QChar(char16_t(name[i]))))
+            ++i;
+        if (i == name.size())
+            return true;
+    }
+    return false;
+}
+
+inline bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+// The first position of `c` in `line` at or after `from` when every byte before it is ASCII; -1 when there is no
+// `c` or a byte beyond ASCII comes first.
+inline qsizetype findAfterAscii(QByteArrayView line, char c, qsizetype from)
+{
+    for (qsizetype i = from, n = line.size(); i < n; ++i) {
+        if (line[i] == c)
+            return i;
+        if (!isAscii(line[i]))
+            return -1;
+    }
+    return -1;
+}
+
+inline bool holds(QByteArrayView text, char c)
+{
+    for (const char b : text)
+        if (b == c)
+            return true;
+    return false;
+}
+
+// A name of ASCII bytes equal to a name as text.
+inline bool sameText(const QString& text, QByteArrayView ascii)
+{
+    if (text.size() != ascii.size())
+        return false;
+    const char16_t* t = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0, n = ascii.size(); i < n; ++i)
+        if (t[i] != char16_t(static_cast<unsigned char>(ascii[i])))
+            return false;
+    return true;
+}
+
+// The attribute name of an attribute line (one beginning with @ ~ % $, or with * and no reserved keyword), cut
+// from its bytes where every byte up to the end of the name is ASCII: there the decoded line has the same
+// characters at the same positions, whatever the rest of the line holds. False when the line is to be decoded and
+// cut as text instead: a byte beyond ASCII comes first, the line cannot be cut, or a bracket-line name is empty
+// or would be trimmed (the text path reports these). `bracket` tells a bracket line, whose name may not be a
+// standard field name. A quoted name holding a space is made over in `scratch`.
+bool asciiAttributeName(QByteArrayView line, QByteArray& scratch, QByteArrayView& name, bool& bracket)
+{
+    bracket = isBracketLead(static_cast<unsigned char>(line[0]));
+    if (bracket) {
+        const qsizetype p = findAfterAscii(line, '(', 1);
+        if (p < 0)
+            return false;
+        const qsizetype start = line[1] == '!' ? 2 : 1;
+        name = line.sliced(start, p - start);
+        return !name.isEmpty() && name.back() != ' ' && name.back() != ',' && !holds(name.sliced(1), '"');
+    }
+    if (line[0] != '*')
+        return false;
+    if (line.size() > 1 && line[1] == '"') {
+        const qsizetype q = findAfterAscii(line, '"', 2);
+        if (q < 0)
+            return false;
+        name = line.sliced(2, q - 2);
+        if (holds(name, ' ')) {
+            scratch.resize(name.size());
+            std::memcpy(scratch.data(), name.data(), size_t(name.size()));
+            for (char& c : scratch)
+                if (c == ' ' || c == '\\' || c == '/' || c == '.')
+                    c = '_';
+            name = scratch;
+        }
+        return true;
+    }
+    const qsizetype space = findAfterAscii(line, ' ', 2);
+    if (space < 0 || !isAscii(line[1]))
+        return false;
+    name = line.sliced(1, space - 1);
+    return true;
 }
 
 }  // namespace
@@ -363,11 +468,13 @@ AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs, qsizetype ma
     LineCutter cut(dialogs);
     QString line;
     QString name;
+    QByteArray scratch;
     // The names met so far as they were written, and case folded: most lines repeat a name exactly as it was
     // met before, which the first set answers without folding it. Names mostly come round in the same order part
     // after part, so the name after the one met last is tried first, without hashing.
     QHash<QString, qsizetype> written;  // the name's place in scan.names
     QSet<QString> folded;
+    std::vector<bool> standard;  // for each of scan.names, whether it is a standard field name
     qsizetype next = 0;
     const auto finish = [&](AttributeScan::Result result) {
         scan.result = result;
@@ -392,29 +499,51 @@ AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs, qsizetype ma
             if (isReservedKeywordLine(QStringView(lead, 4)))
                 continue;
         }
-        LibraryLines::decode(bytes, line);
-        if (line.isEmpty())
-            continue;
-        const char16_t c = line.front().unicode();
-        if (isBracketLead(c)) {
-            if (!cut.bracketAttribute(line, name, nullptr))
-                return finish(AttributeScan::Result::Failed);
-            if (isStandardFieldName(name)) {
-                scan.refusedName = name;
-                return finish(AttributeScan::Result::Refused);
+        QByteArrayView ascii;
+        bool bracket = false;
+        bool cutAsText = !asciiAttributeName(bytes, scratch, ascii, bracket);
+        if (!cutAsText) {
+            // Names mostly come round in the same order part after part: the one after the name met last, or
+            // the first once the last has been met, is tried before any hashing. A standard field name on a
+            // bracket line is left to the text path, which refuses it.
+            const qsizetype guess = next < scan.names.size() ? next : 0;
+            if (guess < scan.names.size() && sameText(scan.names[guess], ascii)) {
+                if (!bracket || !standard[size_t(guess)]) {
+                    next = guess + 1;
+                    continue;
+                }
+                cutAsText = true;
+            } else if (bracket && isStandardFieldName(ascii)) {
+                cutAsText = true;
+            } else {
+                LibraryLines::decode(ascii, name);
             }
-        } else if (c == '*' && line.size() > 1 && line[1].unicode() == '"') {
-            if (!cut.quotedAttribute(line, name, nullptr))
-                return finish(AttributeScan::Result::Failed);
-        } else if (c == '*' && !isReservedKeywordLine(line)) {
-            if (!cut.keywordAttribute(line, name, nullptr))
-                return finish(AttributeScan::Result::Failed);
-        } else {
-            continue;
         }
-        if (next < scan.names.size() && sameText(scan.names[next], name)) {
-            ++next;
-            continue;
+        if (cutAsText) {
+            LibraryLines::decode(bytes, line);
+            if (line.isEmpty())
+                continue;
+            const char16_t c = line.front().unicode();
+            if (isBracketLead(c)) {
+                if (!cut.bracketAttribute(line, name, nullptr))
+                    return finish(AttributeScan::Result::Failed);
+                if (isStandardFieldName(name)) {
+                    scan.refusedName = name;
+                    return finish(AttributeScan::Result::Refused);
+                }
+            } else if (c == '*' && line.size() > 1 && line[1].unicode() == '"') {
+                if (!cut.quotedAttribute(line, name, nullptr))
+                    return finish(AttributeScan::Result::Failed);
+            } else if (c == '*' && !isReservedKeywordLine(line)) {
+                if (!cut.keywordAttribute(line, name, nullptr))
+                    return finish(AttributeScan::Result::Failed);
+            } else {
+                continue;
+            }
+            if (next < scan.names.size() && sameText(scan.names[next], name)) {
+                ++next;
+                continue;
+            }
         }
         const auto seen = written.constFind(name);
         if (seen != written.constEnd()) {
@@ -429,6 +558,7 @@ AttributeScan scanAttributes(LibraryLines& lines, Dialogs& dialogs, qsizetype ma
         folded.insert(key);
         written.insert(name, scan.names.size());
         scan.names.append(name);
+        standard.push_back(isStandardFieldName(name));
         next = scan.names.size();
     }
     return finish(lines.failed() ? AttributeScan::Result::Failed : AttributeScan::Result::Done);

@@ -124,7 +124,7 @@ void LibraryRowStore::takeDefinition(const LibraryDefinition& def)
     if (attributeValues_.size() != count)
         attributeValues_.assign(count, AttributeValue());
     for (const int field : attributesSet_)
-        attributeValues_[size_t(field - kFirstAttributeField)] = AttributeValue();
+        attributeValues_[size_t(field - kFirstAttributeField)].kind = AttributeValue::Kind::None;
     attributesSet_.clear();
     // Definitions mostly name their attributes as the one before did, in the same order: the field found for
     // the same place last time is taken without hashing when the name is the same.
@@ -147,32 +147,37 @@ void LibraryRowStore::takeDefinition(const LibraryDefinition& def)
         if (field < 0)
             continue;  // no such field: dropped
         // A value the field cannot take is dropped; a later value of the same name replaces an earlier one.
-        AttributeValue v;
-        v.set = true;
+        AttributeValue& slot = attributeValues_[size_t(field - kFirstAttributeField)];
+        const AttributeValue::Kind before = slot.kind;
         const FieldType type = table_.fields[field].type;
         if (type == FieldType::Text) {
-            v.text = &value;
+            slot.kind = AttributeValue::Kind::Text;
+            slot.text = &value;
         } else {
             const std::optional<QVariant> number = storableValue(type, value);
             if (!number)
                 continue;
-            v.number = *number;
+            if (number->typeId() == QMetaType::Double) {
+                slot.kind = AttributeValue::Kind::Real;
+                slot.real = number->toDouble();
+            } else {
+                slot.kind = AttributeValue::Kind::Whole;
+                slot.whole = number->toLongLong();
+            }
         }
-        AttributeValue& slot = attributeValues_[size_t(field - kFirstAttributeField)];
-        if (!slot.set)
+        if (before == AttributeValue::Kind::None)
             attributesSet_.push_back(field);
-        slot = std::move(v);
     }
 }
 
 void LibraryRowStore::bindAttribute(EngineStatement& s, int index, const AttributeValue& v)
 {
-    if (!v.set)
-        s.bindNull(index);
-    else if (v.text)
-        bindText(s, index, *v.text);
-    else
-        s.bindValue(index, v.number);
+    switch (v.kind) {
+    case AttributeValue::Kind::None: s.bindNull(index); break;
+    case AttributeValue::Kind::Text: bindText(s, index, *v.text); break;
+    case AttributeValue::Kind::Real: s.bindDouble(index, v.real); break;
+    case AttributeValue::Kind::Whole: s.bindInt64(index, v.whole); break;
+    }
 }
 
 bool LibraryRowStore::addRow(const LibraryDefinition& def, const PartHeader& part, DbError* error)

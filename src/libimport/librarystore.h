@@ -75,9 +75,11 @@ private:
     // The value of each attribute field in the definition taken last: a text field's refers to the definition's
     // own text, so the definition must outlive the rows added or edited from it.
     struct AttributeValue {
-        bool set = false;
+        enum class Kind : unsigned char { None, Text, Real, Whole };
+        Kind kind = Kind::None;
         const QString* text = nullptr;
-        QVariant number;
+        double real = 0;
+        qint64 whole = 0;
     };
     static void bindAttribute(EngineStatement& s, int index, const AttributeValue& v);
     std::vector<AttributeValue> attributeValues_;

@@ -606,3 +606,55 @@ TEST(AttributeScan, LinesOutsideAsciiAndTheLastLineAcrossTheReadBuffer)
     EXPECT_EQ(second.names, QStringList{"A"});
     EXPECT_EQ(second.lastLine, QString::fromLatin1(tail));
 }
+
+TEST(AttributeScan, NamesOfAsciiLinesWithBytesBeyondAsciiAfterThem)
+{
+    // Lines whose names are ASCII give the same names whatever their values hold (UTF-8 or Windows-1252), and
+    // names that trimming, the "_" rule or case folding change come out as the text rules make them.
+    struct Case {
+        std::vector<QByteArray> lines;
+        QStringList names;
+    } cases[] = {
+        {{"@Tol(5\xB5)", "~Power(0.25\xC2\xB5W)", "*Temp -40\xB0", "*\"Max V\" 5\xC2\xB5V"},
+         {"Tol", "Power", "Temp", "Max_V"}},
+        {{"@Tol ,(x)", "%\"Size\"(y)", "$!Rating (1W)", "@!Pins(2)"}, {"Tol", "Size", "Rating", "Pins"}},
+        // Met again exactly, in another case, or written the other way: one name, as first written.
+        {{"*\"Max V\" 1", "*Max_V 2", "*max_v 3", "@MAX_V(4)", "*A 1", "*B 2", "*A 3", "*b 4", "*\"Max V\" 5"},
+         {"Max_V", "A", "B"}},
+        // A name outside ASCII after ASCII ones, and ASCII ones after it.
+        {{"*A 1", "@T\xC2\xB5(x)", "*A 2", "@T\xB5" "x(y)", "*B\xC2\xB5 1", "*A 3"},
+         {"A", QString::fromUtf8("T\xC2\xB5"), QString::fromUtf8("T\xC2\xB5x"), QString::fromUtf8("B\xC2\xB5")}},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = crlf({".R1", "RES"});
+        for (const QByteArray& line : c.lines)
+            bytes += line + "\r\n";
+        bytes += ".END\r\n";
+        QBuffer buffer;
+        buffer.setData(bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        LibraryLines reader(&buffer);
+        ScriptedDialogs dialogs;
+        const AttributeScan scan = scanAttributes(reader, dialogs);
+        EXPECT_EQ(scan.result, AttributeScan::Result::Done) << c.lines.front().toStdString();
+        EXPECT_EQ(scan.names, c.names) << c.lines.front().toStdString();
+        EXPECT_EQ(scan.lineCount, qint64(c.lines.size()) + 3);
+    }
+}
+
+TEST(AttributeScan, AStandardNameMetFirstOnAStarLineIsStillRefusedOnABracketLine)
+{
+    // "*" lines may name a standard field; a bracket line naming it later, in any case, is refused all the same.
+    for (const char* bracket : {"@Comp(y)", "~COMP(y)", "$!comp (y)"}) {
+        QBuffer buffer;
+        buffer.setData(crlf({".R1", "RES", "*Comp x", "*Tol 1", "*Comp z", "*Tol 2", QString::fromLatin1(bracket),
+                             "*After 1", ".END"}));
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        LibraryLines reader(&buffer);
+        ScriptedDialogs dialogs;
+        const AttributeScan scan = scanAttributes(reader, dialogs);
+        EXPECT_EQ(scan.result, AttributeScan::Result::Refused) << bracket;
+        EXPECT_EQ(scan.refusedName.compare(QLatin1String("Comp"), Qt::CaseInsensitive), 0) << bracket;
+        EXPECT_EQ(scan.lastLine, QString::fromLatin1(bracket));
+    }
+}

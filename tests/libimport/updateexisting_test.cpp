@@ -139,6 +139,37 @@ TEST(UpdateExisting, AttributeFieldsAreFoundIgnoringCase)
     EXPECT_EQ(f.cell(QStringLiteral("Existing"), QStringLiteral("Q2"), QStringLiteral("Comp")), QStringLiteral("SOT23"));
 }
 
+TEST(UpdateExisting, NumericAttributeFieldsTakeNumbersOfTheirKind)
+{
+    // Each kind of number, in a part the table holds (edited) and in one it lacks (added): the value as stored
+    // with its type, a value the field cannot take left out, and a later value of a name in place of an earlier.
+    Library f;
+    for (const auto& [name, type] : {std::pair{"Rating", FieldType::Double}, std::pair{"Pins", FieldType::Integer},
+                                     std::pair{"Grade", FieldType::Byte}, std::pair{"Lead", FieldType::Long},
+                                     std::pair{"Rohs", FieldType::Boolean}})
+        ASSERT_TRUE(f.db().addField(QStringLiteral("Existing"), {QString::fromLatin1(name), type}));
+    ASSERT_TRUE(f.db().exec(QStringLiteral("INSERT INTO Existing (Part_Name) VALUES ('Q1')")));
+    const QStringList body{"SOT23",     "@Rating(0.25)", "@Pins(3)", "@Pins(x)", "@Grade(7.6)", "@Grade(300)",
+                           "@Lead(-40)", "@Lead(41)",    "@Rohs(2)"};
+    f.updateFile(f.library(QStringLiteral("existing.lib"), crlf(QStringList{".Q1"} + body + QStringList{".Q2"} + body
+                                                                + QStringList{".END"})));
+    EXPECT_EQ(f.dialogs.shown().size(), 1u);
+    for (const char* part : {"Q1", "Q2"}) {
+        EngineDb other;
+        ASSERT_TRUE(other.open(f.databasePath));
+        auto q = other.query(QStringLiteral("SELECT typeof(Rating) || ':' || Rating, typeof(Pins) || ':' || Pins, "
+                                            "typeof(Grade) || ':' || Grade, typeof(Lead) || ':' || Lead, "
+                                            "typeof(Rohs) || ':' || Rohs FROM Existing WHERE Part_Name = ?"),
+                             {QString::fromLatin1(part)});
+        ASSERT_TRUE(q && q->next()) << part;
+        EXPECT_EQ(q->value(0).toString(), QStringLiteral("real:0.25")) << part;
+        EXPECT_EQ(q->value(1).toString(), QStringLiteral("integer:3")) << part;
+        EXPECT_EQ(q->value(2).toString(), QStringLiteral("integer:8")) << part;
+        EXPECT_EQ(q->value(3).toString(), QStringLiteral("integer:41")) << part;
+        EXPECT_EQ(q->value(4).toString(), QStringLiteral("integer:1")) << part;
+    }
+}
+
 TEST(UpdateExisting, FailuresKeepWhatWasDoneBeforeThem)
 {
     {  // The file ends inside a definition: the edits and fields before it stay.
