@@ -83,9 +83,11 @@ TEST_F(UncheckedWritesTest, AValueCertainToPassIsOneTheEnginesCheckTakes)
         QVariant(-1e300),
     };
     for (const auto& [field, type] : kFields)
-        for (const QVariant& v : values)
-            if (passesFieldCheck(type, v))
+        for (const QVariant& v : values) {
+            if (passesFieldCheck(type, v)) {
                 EXPECT_TRUE(store(field, v)) << field.toStdString() << " refuses " << v.toString().toStdString();
+            }
+        }
 }
 
 TEST_F(UncheckedWritesTest, TheValuesAProgramWritesAreCertainToPassAndTheDoubtfulOnesAreLeftToTheEngine)
