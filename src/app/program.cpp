@@ -55,7 +55,7 @@ ProgramParts wireSelector(Selector& s)
     s.hooks.ListAssocParts = [associations](const QString& field, const QString& text) {
         associations->ListAssocParts(field, text);
     };
-    return {*maintenance, *partInfo, *associations, *cadstar};
+    return {*maintenance, *partInfo, *associations, *cadstar, *variants};
 }
 
 void applyProgramFont()

@@ -9,6 +9,7 @@ class AssocPanel;
 class CadstarState;
 class LibraryMaintenance;
 class PartInfoWindow;
+class VariantPanel;
 
 // The shared objects the wiring makes, each a child of the main window, handed to what uses them.
 struct ProgramParts {
@@ -16,6 +17,7 @@ struct ProgramParts {
     PartInfoWindow& partInfo;
     AssocPanel& associations;
     CadstarState& cadstar;
+    VariantPanel& variants;
 };
 
 // Connects the main window's hooks to the subsystems that serve them, making the objects they share.

@@ -68,11 +68,6 @@ VariantPanel::VariantPanel(Selector& s, CadstarState& cadstar) : QObject(&s), s_
     connect(FitGrid, &QTableView::doubleClicked, this, [this] { EditVariantCell(true); });
 }
 
-VariantPanel* VariantPanel::of(Selector& s)
-{
-    return s.findChild<VariantPanel*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 const VariantTable& VariantPanel::table() const { return model_->table(); }
 
 void VariantPanel::fitColumns()

@@ -23,8 +23,6 @@ public:
     // Builds the controls on the Design Variants panel of `s` and connects them; the panel talks to Cadstar
     // through `cadstar`.
     VariantPanel(Selector& s, CadstarState& cadstar);
-    // The panel of `s`, once it was built.
-    static VariantPanel* of(Selector& s);
 
     QTableView* FitGrid = nullptr;
     QPushButton* btnScanDesign = nullptr;

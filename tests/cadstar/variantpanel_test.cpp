@@ -58,7 +58,7 @@ struct Panel : PartsFixture {
         addPart(QStringLiteral("Resistors"), QStringLiteral("RES-1K"));
         s->show();
         s->selectTab(Selector::TabDesignVariants);
-        v = VariantPanel::of(*s);
+        v = &p.parts->variants;
     }
     void attach(const TestCadstar& cad) { p.cadstar().Attach = cad.attacher(); }
     void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
