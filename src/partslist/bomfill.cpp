@@ -1,20 +1,20 @@
 #include "partslist/bomfill.h"
-#include "platform/valuekind.h"
 
 #include "platform/dialogs.h"
 #include "platform/enginestatement.h"
 #include "platform/progresssink.h"
+#include "platform/valuekind.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <algorithm>
 #include <bitset>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-#include <limits>
 
 namespace hexlet {
 

@@ -1,7 +1,7 @@
 #include "partslist/bomlines.h"
-#include "platform/valuekind.h"
 
 #include "cadstar/workingtables.h"
+#include "platform/valuekind.h"
 
 #include <QHash>
 #include <QSet>

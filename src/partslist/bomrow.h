@@ -45,8 +45,8 @@ struct BomRow {
     // Used_By tells the kinds apart: " " a design part, "#" and a name an alternate, a component name an associate.
     bool isDesignPart() const
     {
-        const QVariant& u = values[bom::UsedBy];
-        return valueTypeId(u) == QMetaType::QString && *static_cast<const QString*>(u.constData()) == QLatin1String(" ");
+        const QString* u = heldText(values[bom::UsedBy]);
+        return u && *u == QLatin1String(" ");
     }
     bool isAssociate() const { return isNullValue(values[bom::ComponentName]); }
 };
@@ -105,6 +105,7 @@ struct NoCaseEqual {
         return true;
     }
 };
+
 // The same for UTF-8 texts, looked up by views of the bytes as the engine hands them.
 struct Utf8NoCaseHash {
     using is_transparent = void;
@@ -151,8 +152,8 @@ using NoCaseSet = std::unordered_set<QString, NoCaseHash, NoCaseEqual>;
 // The text of a value without going through QVariant's conversions when it holds one.
 inline QString textOf(const QVariant& v)
 {
-    if (valueTypeId(v) == QMetaType::QString)
-        return *static_cast<const QString*>(v.constData());
+    if (const QString* text = heldText(v))
+        return *text;
     return v.toString();
 }
 
