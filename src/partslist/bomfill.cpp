@@ -259,17 +259,17 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
             if (wantedUtf8.names.empty())
                 for (qsizetype i = 0; i < wanted.size(); ++i)
                     wantedUtf8.add(wanted[i].toStdString(), i);
-            // Where the name field compares as the names are matched here, ASCII letters ignoring case, each
-            // record found is taken as the table is read through; otherwise it is fetched again through the
-            // field's own compare, as the search takes it.
+            // The names are read through; each record found is then fetched by its row. Where the name field
+            // compares as the names are matched here, ASCII letters ignoring case, that is all; otherwise the fetch
+            // also compares the name through the field's own compare, as the search takes it.
             const bool direct = db.comparesIgnoringCase(def->name, QStringLiteral("Part_Name"));
             EngineStatement scan;
             EngineStatement fetch;
-            if (!scan.prepare(db,
-                              direct ? select + QStringLiteral(" ORDER BY rowid")
-                                     : QStringLiteral("SELECT rowid, Part_Name FROM %1 ORDER BY rowid").arg(table),
-                              error)
-                || (!direct && !fetch.prepare(db, select + QStringLiteral(" WHERE rowid = ? AND Part_Name = ?"), error)))
+            if (!scan.prepare(db, QStringLiteral("SELECT rowid, Part_Name FROM %1 ORDER BY rowid").arg(table), error)
+                || !fetch.prepare(db,
+                                  select + (direct ? QStringLiteral(" WHERE rowid = ?")
+                                                   : QStringLiteral(" WHERE rowid = ? AND Part_Name = ?")),
+                                  error))
                 return false;
             std::vector<bool> taken(size_t(wanted.size()), false);
             for (;;) {
@@ -297,13 +297,9 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
                 if (index < 0 || taken[size_t(index)])
                     continue;  // not wanted, or the name's first record is in already
                 const qint64 rowid = scan.columnInt64(0);
-                if (direct) {
-                    taken[size_t(index)] = true;
-                    first.emplace(wanted[index], qMakePair(rowid, recordOf(scan)));
-                    continue;
-                }
                 fetch.bindInt64(1, rowid);
-                fetch.bindText(2, wanted[index]);
+                if (!direct)
+                    fetch.bindText(2, wanted[index]);
                 const EngineStatement::Step found = fetch.step(error);
                 if (found == EngineStatement::Step::Failed)
                     return false;
