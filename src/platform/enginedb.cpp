@@ -13,6 +13,7 @@
 
 #include "platform/enginefunctions.h"
 #include "platform/engineerror.h"
+#include "platform/enginestatement.h"
 #include "platform/tableholds.h"
 #include "platform/transactionguard.h"
 #include "platform/writecache.h"
@@ -219,6 +220,8 @@ QStringList TableDef::fieldNames() const
 // -------------------------------------------------------------------------------------------------------------------
 
 struct EngineDb::Impl {
+    explicit Impl(const EngineDb& owner) : owner(owner) {}
+    const EngineDb& owner;  // for the catalogue's statements, run straight through the engine
     QString connectionName;
     QSqlDatabase db;
     QString path;       // as given to open()
@@ -250,7 +253,7 @@ struct EngineDb::Impl {
     bool dropOwnIndexesOn(const QString& table, const QString& field, DbError* error);
 };
 
-EngineDb::EngineDb() : d_(std::make_unique<Impl>()) {}
+EngineDb::EngineDb() : d_(std::make_unique<Impl>(*this)) {}
 
 EngineDb::~EngineDb() { close(); }
 
@@ -439,59 +442,92 @@ bool EngineDb::Impl::run(const QString& sql, const QVariantList& values, DbError
     return true;
 }
 
+namespace {
+
+// The rows of a catalogue statement, each handed to `row`; false when the statement fails.
+template <typename Row>
+bool readCatalogue(const EngineDb& db, const QString& sql, const QString& bound, Row row, DbError* error)
+{
+    EngineStatement st;
+    if (!st.prepare(db, sql, error))
+        return false;
+    if (!bound.isNull())
+        st.bindText(1, bound);
+    for (;;) {
+        const EngineStatement::Step step = st.step(error);
+        if (step == EngineStatement::Step::Failed)
+            return false;
+        if (step == EngineStatement::Step::Done)
+            return true;
+        if (!row(st))
+            return true;
+    }
+}
+
+QString textColumn(const EngineStatement& st, int column)
+{
+    const std::optional<std::string_view> utf8 = st.columnUtf8(column);
+    return utf8 ? QString::fromUtf8(utf8->data(), qsizetype(utf8->size())) : st.columnValue(column).toString();
+}
+
+}  // namespace
+
 QString EngineDb::Impl::privateTableName(const QString& name) const
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_temp_schema WHERE type = 'table'")))
-        return {};
-    while (q.next())
-        if (sameName(q.value(0).toString(), name))
-            return q.value(0).toString();
-    return {};
+    QString found;
+    readCatalogue(
+        owner, QStringLiteral("SELECT name FROM sqlite_temp_schema WHERE type = 'table'"), QString(),
+        [&](const EngineStatement& st) {
+            const QString table = textColumn(st, 0);
+            if (!sameName(table, name))
+                return true;
+            found = table;
+            return false;
+        },
+        nullptr);
+    return found;
 }
 
 QString EngineDb::Impl::actualTableName(const QString& name, DbError* error) const
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
+    QString found;
     // This seat's own tables come first: a name finds them before a shared table of the same name.
-    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_temp_schema WHERE type = 'table' "
-                               "UNION ALL SELECT name FROM sqlite_schema WHERE type = 'table'"))) {
-        setSqlError(error, q.lastError());
+    if (!readCatalogue(
+            owner,
+            QStringLiteral("SELECT name FROM sqlite_temp_schema WHERE type = 'table' "
+                           "UNION ALL SELECT name FROM sqlite_schema WHERE type = 'table'"),
+            QString(),
+            [&](const EngineStatement& st) {
+                const QString table = textColumn(st, 0);
+                if (!sameName(table, name))
+                    return true;
+                found = table;
+                return false;
+            },
+            error))
+        return {};
+    if (found.isEmpty() && sameName(name, kSystemTable))
+        found = kSystemTable;
+    if (found.isEmpty()) {
+        setError(error, DbErrorKind::NoSuchTable, QStringLiteral("No table named %1.").arg(name));
         return {};
     }
-    while (q.next()) {
-        const QString found = q.value(0).toString();
-        if (sameName(found, name)) {
-            clearError(error);
-            return found;
-        }
-    }
-    if (sameName(name, kSystemTable)) {
-        clearError(error);
-        return kSystemTable;
-    }
-    setError(error, DbErrorKind::NoSuchTable, QStringLiteral("No table named %1.").arg(name));
-    return {};
+    clearError(error);
+    return found;
 }
 
 bool EngineDb::Impl::readFields(const QString& table, QList<FieldDef>* out, DbError* error) const
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"))) {
-        setSqlError(error, q.lastError());
+    QList<FieldDef> fields;
+    if (!readCatalogue(
+            owner, QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), table,
+            [&](const EngineStatement& st) {
+                fields.append(FieldDef{textColumn(st, 0), fieldTypeFor(textColumn(st, 1))});
+                return true;
+            },
+            error))
         return false;
-    }
-    q.addBindValue(table);
-    if (!q.exec()) {
-        setSqlError(error, q.lastError());
-        return false;
-    }
-    out->clear();
-    while (q.next())
-        out->append(FieldDef{q.value(0).toString(), fieldTypeFor(q.value(1).toString())});
+    *out = std::move(fields);
     return true;
 }
 
