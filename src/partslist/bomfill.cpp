@@ -67,6 +67,25 @@ struct WantedNames {
     bool mayHold(std::string_view name) const { return hashes.test(Utf8NoCaseHash()(name) & (hashes.size() - 1)); }
 };
 
+// Whether the engine orders a value of a case-blind text field as compareInEngineOrder orders the value read from
+// it (`read`, its text decoded from `utf8`): NULL, or a text that is UTF-8 without a NUL. The engine orders a
+// number or a blob as its own kind, bytes that are no UTF-8 as bytes (they read as replacement characters) and
+// compares no further than a NUL both texts share.
+bool ordersAsRead(const std::optional<std::string_view>& utf8, const QVariant& read)
+{
+    if (!utf8)
+        return isNullValue(read);
+    const auto plain = [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; };
+    if (std::all_of(utf8->begin(), utf8->end(), plain))
+        return true;
+    if (utf8->find('\0') != std::string_view::npos)
+        return false;
+    const QString* text = heldText(read);
+    return text
+           && (!text->contains(QChar::ReplacementCharacter)
+               || text->toUtf8() == QByteArrayView(utf8->data(), qsizetype(utf8->size())));
+}
+
 QVariant spaceIfNull(const QVariant& v) { return isNullValue(v) ? QVariant(QStringLiteral(" ")) : v; }
 
 bool sameText(const QVariant& a, const QVariant& b)
@@ -119,30 +138,53 @@ std::optional<DesignDataRows> readDesignData(const EngineDb& db, int variant, bo
     if (!count.prepare(db, QStringLiteral("SELECT count(*) FROM DesignData"), error)
         || count.step(error) == EngineStatement::Step::Failed)
         return std::nullopt;
-    EngineStatement st;
-    if (!st.prepare(db, sql, error))
-        return std::nullopt;
+    // The rows as `query` gives them; `inMemoryOrder` says whether every Part_Name and Component_Name read is
+    // ordered here as the engine orders it.
     QList<DesignDataRow> read;
-    read.reserve(count.columnInt64(0));
-    SharedTexts texts;
-    for (;;) {
-        const EngineStatement::Step step = st.step(error);
-        if (step == EngineStatement::Step::Failed)
+    bool inMemoryOrder = true;
+    const auto readRows = [&](const QString& query) {
+        read.clear();
+        read.reserve(count.columnInt64(0));
+        EngineStatement st;
+        if (!st.prepare(db, query, error))
+            return false;
+        SharedTexts texts;
+        for (;;) {
+            const EngineStatement::Step step = st.step(error);
+            if (step == EngineStatement::Step::Failed)
+                return false;
+            if (step == EngineStatement::Step::Done)
+                break;
+            DesignDataRow& r = read.emplaceBack();
+            // The keys' kinds are seen before their values are read, which turns a blob into a text.
+            const std::optional<std::string_view> componentUtf8 = st.columnUtf8(0);
+            const std::optional<std::string_view> partUtf8 = st.columnUtf8(1);
+            r.componentName = st.columnValue(0);
+            texts.read(r.partName, st, 1);
+            if (inMemoryOrder)
+                inMemoryOrder = ordersAsRead(componentUtf8, r.componentName) && ordersAsRead(partUtf8, r.partName);
+            texts.read(r.partNumber, st, 2);
+            texts.read(r.description, st, 3);
+            texts.read(r.comp, st, 4);
+            texts.read(r.compAlternate, st, 5);
+            r.side = st.columnValue(6);
+            texts.read(r.variant, st, 7);
+            r.cost = st.columnValue(8);
+            for (int k = 0; k < userAttributes; ++k)
+                texts.read(r.userAttribs[size_t(k)], st, 9 + k);
+        }
+        return true;
+    };
+    if (!readRows(sql))
+        return std::nullopt;
+    if (!inMemoryOrder) {
+        // Some name only the engine orders as it does: the rows are read again in its order.
+        if (!readRows(sql + QStringLiteral(" ORDER BY Part_Name, Component_Name")))
             return std::nullopt;
-        if (step == EngineStatement::Step::Done)
-            break;
-        DesignDataRow& r = read.emplaceBack();
-        r.componentName = st.columnValue(0);
-        texts.read(r.partName, st, 1);
-        texts.read(r.partNumber, st, 2);
-        texts.read(r.description, st, 3);
-        texts.read(r.comp, st, 4);
-        texts.read(r.compAlternate, st, 5);
-        r.side = st.columnValue(6);
-        texts.read(r.variant, st, 7);
-        r.cost = st.columnValue(8);
-        for (int k = 0; k < userAttributes; ++k)
-            texts.read(r.userAttribs[size_t(k)], st, 9 + k);
+        std::vector<qsizetype> places(size_t(read.size()));
+        for (qsizetype i = 0; i < read.size(); ++i)
+            places[size_t(i)] = i;
+        return DesignDataRows(std::move(read), std::move(places));
     }
 
     // Ordered by Part_Name, then Component_Name, as the engine orders them; rows that tie keep the table's order.
@@ -260,16 +302,17 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
                 for (qsizetype i = 0; i < wanted.size(); ++i)
                     wantedUtf8.add(wanted[i].toStdString(), i);
             // The names are read through; each record found is then fetched by its row. Where the name field
-            // compares as the names are matched here, ASCII letters ignoring case, that is all; otherwise the fetch
-            // also compares the name through the field's own compare, as the search takes it.
+            // compares text as the names are matched here, ASCII letters ignoring case, and the name is a text,
+            // that is all; otherwise (a number, which the field may compare with a name as its own kind of number,
+            // or a field that compares otherwise) the fetch also compares the name through the field's own
+            // compare, as the search takes it.
             const bool direct = db.comparesIgnoringCase(def->name, QStringLiteral("Part_Name"));
             EngineStatement scan;
-            EngineStatement fetch;
+            EngineStatement byRow;
+            EngineStatement byName;
             if (!scan.prepare(db, QStringLiteral("SELECT rowid, Part_Name FROM %1 ORDER BY rowid").arg(table), error)
-                || !fetch.prepare(db,
-                                  select + (direct ? QStringLiteral(" WHERE rowid = ?")
-                                                   : QStringLiteral(" WHERE rowid = ? AND Part_Name = ?")),
-                                  error))
+                || !byRow.prepare(db, select + QStringLiteral(" WHERE rowid = ?"), error)
+                || !byName.prepare(db, select + QStringLiteral(" WHERE rowid = ? AND Part_Name = ?"), error))
                 return false;
             std::vector<bool> taken(size_t(wanted.size()), false);
             for (;;) {
@@ -280,13 +323,14 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
                     break;
                 // A text name is looked up as it stands in the table; any other value through its text.
                 qsizetype index = -1;
-                if (const std::optional<std::string_view> utf8 = scan.columnUtf8(1)) {
+                const std::optional<std::string_view> utf8 = scan.columnUtf8(1);
+                if (utf8) {
                     if (!wantedUtf8.mayHold(*utf8))
                         continue;
                     const auto found = wantedUtf8.names.find(*utf8);
                     if (found != wantedUtf8.names.end())
                         index = found->second;
-                } else if (!direct) {
+                } else {
                     const QVariant value = scan.columnValue(1);
                     if (isNullValue(value))
                         continue;
@@ -297,8 +341,9 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
                 if (index < 0 || taken[size_t(index)])
                     continue;  // not wanted, or the name's first record is in already
                 const qint64 rowid = scan.columnInt64(0);
+                EngineStatement& fetch = direct && utf8 ? byRow : byName;
                 fetch.bindInt64(1, rowid);
-                if (!direct)
+                if (&fetch == &byName)
                     fetch.bindText(2, wanted[index]);
                 const EngineStatement::Step found = fetch.step(error);
                 if (found == EngineStatement::Step::Failed)

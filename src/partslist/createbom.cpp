@@ -150,10 +150,12 @@ private:
     QList<Held> held_;
 };
 
-// The item lines: the distinct lines with their groups gathered, written out; or the failure that ends the run,
-// with the messages the lines before it gave.
+// The item lines: the distinct lines with their groups gathered, written out. A failure that ends the run comes
+// either before any line is written (`linesFailure`) or while they are written (`writeFailure`, with the
+// messages the lines before it gave).
 struct ItemLines {
-    std::optional<BomFailure> failure;
+    std::optional<BomFailure> linesFailure;
+    std::optional<BomFailure> writeFailure;
     QStringList lines;
     HeldMessages messages;
 };
@@ -162,18 +164,18 @@ void writeItemLines(ItemLines& out, const PartsListRequest& r, const QStringList
 {
     QList<BomLine> lines = distinctLines(fields, rows);
     if (lines.isEmpty()) {
-        out.failure = BomFailure::EmptySelection;
+        out.linesFailure = BomFailure::EmptySelection;
         return;
     }
     if (lines.size() > kMostLines) {
-        out.failure = BomFailure::Generation;
+        out.linesFailure = BomFailure::Generation;
         return;
     }
-    if ((out.failure = groupLines(lines, fields, rows)))
+    if ((out.linesFailure = groupLines(lines, fields, rows)))
         return;
     PartsListText text(r, fields, out.messages);
-    for (qsizetype n = 0; n < lines.size() && !out.failure; ++n)
-        out.failure = text.itemLine(int(n + 1), lines[n]);
+    for (qsizetype n = 0; n < lines.size() && !out.writeFailure; ++n)
+        out.writeFailure = text.itemLine(int(n + 1), lines[n]);
     out.lines = text.lines();
 }
 
@@ -320,7 +322,7 @@ PartsListEnd CreateBOM(const PartsListRequest& r, PartsListServices& sv)
             writeItemLines(items, r, *fields, fill.rows);
     });
     const bool stored = storeRows(db, fill.rows);
-    writing.wait();
+    writing.get();  // what the lines' work threw is thrown here
     if (!stored)
         return fail(BomFailure::Fill);
     progress.setProgress(50);
@@ -340,10 +342,13 @@ PartsListEnd CreateBOM(const PartsListRequest& r, PartsListServices& sv)
     if (!fields)
         return fail(BomFailure::FieldName);
     progress.setProgress(70);
-    items.messages.show(dialogs);
-    if (items.failure)
-        return fail(*items.failure);
+    if (items.linesFailure)
+        return fail(*items.linesFailure);
     progress.setProgress(80);
+    // The boxes the item lines gave, shown now, as they were written.
+    items.messages.show(dialogs);
+    if (items.writeFailure)
+        return fail(*items.writeFailure);
     text.append(items.lines);
     progress.setProgress(90);
 

@@ -487,6 +487,50 @@ TEST_F(PartsListRun, NoLockIsHeldWhileABoxIsUp)
                                          QStringLiteral("Field Width Error")}));
 }
 
+// A dialog double that notes each box's title with the progress shown while it is up.
+class ProgressNotingDialogs final : public Dialogs {
+public:
+    explicit ProgressNotingDialogs(const ProgressSink& progress) : progress_(progress) {}
+    Answer message(const QString&, const QString& title, MessageIcon, MessageButtons) override
+    {
+        boxes << QStringLiteral("%1 at %2").arg(title).arg(progress_.progress());
+        return Answer::Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+    QStringList boxes;
+
+private:
+    const ProgressSink& progress_;
+};
+
+TEST_F(PartsListRun, TheItemLinesBoxesAndTheirFailureComeOnceTheItemLinesAreUnderWay)
+{
+    // The associate's line is used by R1 and R2, which do not fit a Used_By column one character wide.
+    associate(QStringLiteral("RES-10K"), QStringLiteral("NUT"), 1);
+    request.outRows = {outRow(QStringLiteral("Part_Name"), QStringLiteral("8")),
+                       outRow(QStringLiteral("Used_By"), QStringLiteral("1")),
+                       outRow(QStringLiteral("Quantity"), QStringLiteral("3"))};
+    {
+        SCOPED_TRACE("every line written");
+        ProgressNotingDialogs boxes(progress);
+        PartsListServices services{db, design, boxes, progress, launcher, {}};
+        EXPECT_EQ(CreateBOM(request, services), PartsListEnd::Written);
+        EXPECT_EQ(boxes.boxes, QStringList{QStringLiteral("Field Width Error at 80")});
+    }
+    {
+        SCOPED_TRACE("the first line's last field fails");
+        request.outRows[2].width = QStringLiteral("wide");
+        QFile::remove(request.fileName);
+        progress = RecordingProgress();
+        ProgressNotingDialogs boxes(progress);
+        PartsListServices services{db, design, boxes, progress, launcher, {}};
+        EXPECT_EQ(CreateBOM(request, services), PartsListEnd::Failed);
+        EXPECT_EQ(boxes.boxes, (QStringList{QStringLiteral("Field Width Error at 80"), QStringLiteral("Export Error at 80")}));
+    }
+}
+
 }  // namespace
 
 TEST_F(PartsListRun, AValueBomDataRefusesEndsWithTheFillFailure)
@@ -524,6 +568,44 @@ TEST_F(PartsListRun, DesignRowsAreTakenInTheEnginesOrderOfPartThenComponent)
                                               "Component_Name")));
 }
 
+TEST_F(PartsListRun, DesignRowsWhoseNamesAreNotPlainTextAreStillTakenInTheEnginesOrder)
+{
+    // Names another tool wrote: bytes that are no UTF-8, a NUL character inside a name, a blob. The engine orders
+    // them by their bytes and kinds, which their decoded texts do not show.
+    struct Case {
+        const char* what;
+        QStringList parts;  // SQL expressions for Part_Name, one row each
+    };
+    const QList<Case> cases{
+        {"bytes that are no UTF-8 beside accented letters",
+         {QStringLiteral("CAST(x'C3A9' AS TEXT)"), QStringLiteral("CAST(x'80' AS TEXT)"),
+          QStringLiteral("CAST(x'FF' AS TEXT)"), QStringLiteral("CAST(x'EDA080' AS TEXT)"),
+          QStringLiteral("CAST(x'EFBFBD' AS TEXT)"), QStringLiteral("'a'")}},
+        {"a NUL character, after which the engine compares no further",
+         {QStringLiteral("CAST(x'610062' AS TEXT)"), QStringLiteral("CAST(x'610061' AS TEXT)"),
+          QStringLiteral("CAST(x'6100C3A9' AS TEXT)"), QStringLiteral("CAST(x'61006263' AS TEXT)"),
+          QStringLiteral("'a'")}},
+        {"a blob, which comes after every text", {QStringLiteral("x'41'"), QStringLiteral("'B'"), QStringLiteral("'a'")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM DesignData")));
+        int n = 0;
+        for (const QString& part : c.parts)
+            ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO DesignData (Component_Name, Part_Name, Variant1) "
+                                               "VALUES ('C%1', %2, 'True')")
+                                    .arg(++n)
+                                    .arg(part)));
+        const std::optional<DesignDataRows> rows = readDesignData(db, 1, false, 0);
+        ASSERT_TRUE(rows);
+        QStringList taken;
+        for (qsizetype k = 0; k < rows->size(); ++k)
+            taken << (*rows)[k].componentName.toString();
+        EXPECT_EQ(taken, bomColumn(QStringLiteral("SELECT Component_Name FROM DesignData ORDER BY Part_Name, "
+                                                  "Component_Name")));
+    }
+}
+
 TEST_F(PartsListRun, ALibraryNameIsMatchedAsItsOwnFieldComparesText)
 {
     // Two tables another tool made: one whose names ignore case as the layer's do, then one whose names compare
@@ -546,4 +628,33 @@ TEST_F(PartsListRun, ALibraryNameIsMatchedAsItsOwnFieldComparesText)
                        outRow(QStringLiteral("Description"), QStringLiteral("11"))};
     EXPECT_EQ(run(), PartsListEnd::Written);
     EXPECT_EQ(lines(), QStringList{QStringLiteral("RES-10K  From Folded  ")});
+}
+
+TEST_F(PartsListRun, ALibraryNameHeldAsANumberIsMatchedAsItsFieldComparesIt)
+{
+    // Tables another tool made whose names ignore case but whose fields hold numbers as numbers: a name the
+    // design gives as text is matched as the field compares it, converted to the field's number.
+    for (const char* type : {"INTEGER", "NUMERIC", "REAL"}) {
+        SCOPED_TRACE(type);
+        const QString table = QStringLiteral("Numbered%1").arg(QString::fromLatin1(type));
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE %1 (Part_Name %2 COLLATE NOCASE, Part_Number TEXT, "
+                                           "Description TEXT, Comp TEXT, Comp_Alternate TEXT, Symbol TEXT, "
+                                           "Symbol_Alternate TEXT, StemName TEXT, Info TEXT, InfoType TEXT, "
+                                           "Cost1 DOUBLE, Cost2 DOUBLE, Cost3 DOUBLE, Cost4 DOUBLE, Notes TEXT, "
+                                           "Status TINYINT)")
+                                .arg(table, QString::fromLatin1(type))));
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO %1 (Part_Name, Description) VALUES (4700, 'Numbered'), "
+                                           "(2.5, 'Halved')")
+                                .arg(table)));
+        request.libraries = QStringList{table};
+        LibraryParts parts;
+        ASSERT_TRUE(parts.load(db, request.libraries, {QStringLiteral("4700"), QStringLiteral("2.5")},
+                               QStringLiteral("Cost1"), request.fields));
+        const LibraryRecord* whole = parts.counted(QStringLiteral("4700"));
+        ASSERT_NE(whole, nullptr);
+        EXPECT_EQ(whole->description.toString(), QStringLiteral("Numbered"));
+        const LibraryRecord* half = parts.counted(QStringLiteral("2.5"));
+        ASSERT_NE(half, nullptr);
+        EXPECT_EQ(half->description.toString(), QStringLiteral("Halved"));
+    }
 }
