@@ -354,10 +354,10 @@ PartsListEnd CreateBOM(const PartsListRequest& r, PartsListServices& sv)
 
     QList<NonFittedItem> nonFitted;
     if (r.nonFitList && filter) {
-        const std::optional<QList<NonFittedItem>> items = readNonFitted(db, variant);
-        if (!items)
+        const std::optional<QList<NonFittedItem>> listed = readNonFitted(db, variant);
+        if (!listed)
             return fail(BomFailure::Generation);
-        nonFitted = *items;
+        nonFitted = *listed;
     }
     if (const auto failure = text.trailer(values, nonFitted))
         return fail(*failure);

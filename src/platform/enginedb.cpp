@@ -464,12 +464,6 @@ bool readCatalogue(const EngineDb& db, const QString& sql, const QString& bound,
     }
 }
 
-QString textColumn(const EngineStatement& st, int column)
-{
-    const std::optional<std::string_view> utf8 = st.columnUtf8(column);
-    return utf8 ? QString::fromUtf8(utf8->data(), qsizetype(utf8->size())) : st.columnValue(column).toString();
-}
-
 }  // namespace
 
 QString EngineDb::Impl::privateTableName(const QString& name) const
@@ -478,7 +472,7 @@ QString EngineDb::Impl::privateTableName(const QString& name) const
     readCatalogue(
         owner, QStringLiteral("SELECT name FROM sqlite_temp_schema WHERE type = 'table'"), QString(),
         [&](const EngineStatement& st) {
-            const QString table = textColumn(st, 0);
+            const QString table = st.columnValue(0).toString();
             if (!sameName(table, name))
                 return true;
             found = table;
@@ -498,7 +492,7 @@ QString EngineDb::Impl::actualTableName(const QString& name, DbError* error) con
                            "UNION ALL SELECT name FROM sqlite_schema WHERE type = 'table'"),
             QString(),
             [&](const EngineStatement& st) {
-                const QString table = textColumn(st, 0);
+                const QString table = st.columnValue(0).toString();
                 if (!sameName(table, name))
                     return true;
                 found = table;
@@ -522,7 +516,7 @@ bool EngineDb::Impl::readFields(const QString& table, QList<FieldDef>* out, DbEr
     if (!readCatalogue(
             owner, QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), table,
             [&](const EngineStatement& st) {
-                fields.append(FieldDef{textColumn(st, 0), fieldTypeFor(textColumn(st, 1))});
+                fields.append(FieldDef{st.columnValue(0).toString(), fieldTypeFor(st.columnValue(1).toString())});
                 return true;
             },
             error))

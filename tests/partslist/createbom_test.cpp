@@ -32,6 +32,20 @@ protected:
         request.fieldNames = false;
     }
     void oldFile() { dir.write(QStringLiteral("amp.bom"), "old list\r\n"); }
+    // The components in the order the run takes DesignData's rows, and in the engine's own order of them.
+    QStringList designRowsTaken() const
+    {
+        const std::optional<DesignDataRows> rows = readDesignData(db, 1, false, 0);
+        EXPECT_TRUE(rows.has_value());
+        QStringList taken;
+        for (qsizetype k = 0; rows && k < rows->size(); ++k)
+            taken << (*rows)[k].componentName.toString();
+        return taken;
+    }
+    QStringList designRowsInEngineOrder() const
+    {
+        return bomColumn(QStringLiteral("SELECT Component_Name FROM DesignData ORDER BY Part_Name, Component_Name"));
+    }
     QStringList bomColumn(const QString& sql) const
     {
         QStringList out;
@@ -559,13 +573,7 @@ TEST_F(PartsListRun, DesignRowsAreTakenInTheEnginesOrderOfPartThenComponent)
     // A component without a part name comes first.
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO DesignData (Component_Name, Variant1) VALUES ('N1', 'True')")));
 
-    const std::optional<DesignDataRows> rows = readDesignData(db, 1, false, 0);
-    ASSERT_TRUE(rows);
-    QStringList taken;
-    for (qsizetype k = 0; k < rows->size(); ++k)
-        taken << (*rows)[k].componentName.toString();
-    EXPECT_EQ(taken, bomColumn(QStringLiteral("SELECT Component_Name FROM DesignData ORDER BY Part_Name, "
-                                              "Component_Name")));
+    EXPECT_EQ(designRowsTaken(), designRowsInEngineOrder());
 }
 
 TEST_F(PartsListRun, DesignRowsWhoseNamesAreNotPlainTextAreStillTakenInTheEnginesOrder)
@@ -596,13 +604,7 @@ TEST_F(PartsListRun, DesignRowsWhoseNamesAreNotPlainTextAreStillTakenInTheEngine
                                                "VALUES ('C%1', %2, 'True')")
                                     .arg(++n)
                                     .arg(part)));
-        const std::optional<DesignDataRows> rows = readDesignData(db, 1, false, 0);
-        ASSERT_TRUE(rows);
-        QStringList taken;
-        for (qsizetype k = 0; k < rows->size(); ++k)
-            taken << (*rows)[k].componentName.toString();
-        EXPECT_EQ(taken, bomColumn(QStringLiteral("SELECT Component_Name FROM DesignData ORDER BY Part_Name, "
-                                                  "Component_Name")));
+        EXPECT_EQ(designRowsTaken(), designRowsInEngineOrder());
     }
 }
 
