@@ -38,7 +38,7 @@ QStringList associationFields()
             QStringLiteral("Associate_Part_Name"), QStringLiteral("Quantity")};
 }
 
-std::optional<LibraryParts> assocPartsList(const EngineDb& db, const QString& library, const QString& field,
+std::optional<AssocPartRows> assocPartsList(const EngineDb& db, const QString& library, const QString& field,
                                             const QString& text)
 {
     if (library.isEmpty())
@@ -46,7 +46,7 @@ std::optional<LibraryParts> assocPartsList(const EngineDb& db, const QString& li
     const std::optional<TableDef> def = db.table(library);
     if (!def)
         return std::nullopt;
-    LibraryParts list;
+    AssocPartRows list;
     list.rows.table = def->name;
     list.rows.orderBy = kPartName;
     if (!field.isEmpty() && !text.isEmpty()) {

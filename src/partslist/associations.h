@@ -21,7 +21,7 @@ inline constexpr char kAssociationsTable[] = "Associations";
 QStringList associationFields();
 
 // The parts of a library for the Associations panel's parts grid.
-struct LibraryParts {
+struct AssocPartRows {
     RowSelection rows;
     // Set when no search narrowed the rows: the library's fields in order, for the search-field list.
     std::optional<QStringList> fields;
@@ -31,7 +31,7 @@ struct LibraryParts {
 // "#" typed in it keep their pattern meaning), when both are given; every row otherwise, with the library's
 // fields. Ordered by Part_Name. No value when no library is given, the library or the field (looked up among the
 // library's own fields, ignoring case) is not there; nothing is shown.
-std::optional<LibraryParts> assocPartsList(const EngineDb& db, const QString& library, const QString& field,
+std::optional<AssocPartRows> assocPartsList(const EngineDb& db, const QString& library, const QString& field,
                                             const QString& text);
 // Every row of the Associations table, in the order it was stored.
 RowSelection associationRows();

@@ -223,7 +223,7 @@ void AssocPanel::ListAssocParts(const QString& field, const QString& text)
     AppState& st = s_.state();
     const QString library = Selector::chosenText(s_.AssocLibList);
     st.LibraryTableName = library;
-    const std::optional<LibraryParts> list = assocPartsList(st.EngineeringDb, library, field, text);
+    const std::optional<AssocPartRows> list = assocPartsList(st.EngineeringDb, library, field, text);
     if (!list) {
         selectionFailed(s_.dialogs());
         return;

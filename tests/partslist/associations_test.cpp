@@ -82,7 +82,7 @@ struct Store {
 TEST(AssocPartsList, EveryPartOfTheLibraryByNameWithItsFields)
 {
     Store s;
-    const std::optional<LibraryParts> all = assocPartsList(s.db, QStringLiteral("resistors"), QString(), QString());
+    const std::optional<AssocPartRows> all = assocPartsList(s.db, QStringLiteral("resistors"), QString(), QString());
     ASSERT_TRUE(all.has_value());
     EXPECT_EQ(all->rows.table, QStringLiteral("Resistors"));
     ASSERT_TRUE(all->fields.has_value());
@@ -93,7 +93,7 @@ TEST(AssocPartsList, EveryPartOfTheLibraryByNameWithItsFields)
 
     // A field without a text, or a text without a field, lists every part and refills the field list.
     for (const auto& [field, text] : {std::pair{"Value", ""}, std::pair{"", "k"}}) {
-        const std::optional<LibraryParts> reset =
+        const std::optional<AssocPartRows> reset =
             assocPartsList(s.db, QStringLiteral("Resistors"), QString::fromLatin1(field), QString::fromLatin1(text));
         ASSERT_TRUE(reset.has_value());
         EXPECT_TRUE(reset->fields.has_value());
@@ -120,7 +120,7 @@ TEST(AssocPartsList, RefineSearchFindsTheTextAnywhereWithPatternCharactersKept)
         {"Part_Name", "nothing", {}},
     };
     for (const auto& c : cases) {
-        const std::optional<LibraryParts> found = assocPartsList(s.db, QStringLiteral("Resistors"),
+        const std::optional<AssocPartRows> found = assocPartsList(s.db, QStringLiteral("Resistors"),
                                                                  QString::fromLatin1(c.field), QString::fromUtf8(c.text));
         ASSERT_TRUE(found.has_value()) << c.field << " " << c.text;
         EXPECT_FALSE(found->fields.has_value());
