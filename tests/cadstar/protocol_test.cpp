@@ -135,6 +135,48 @@ TEST(Frames, GarbageInsideAWholeFrameIsRefused)
     EXPECT_EQ(r.member, Member::GetCadstarVersion);
 }
 
+// Only what the writer makes reads: a truth value is 0 or 1, a text is UTF-8, a member is one the writer names.
+TEST(Frames, WhatNoWriterMakesIsRefused)
+{
+    const QByteArray app = QByteArray("\x01", 1) + QByteArray("\x01\0\0\0\0\0\0\0\0", 9);
+    const auto text = [&](const QByteArray& utf8) { return app + "\x01\x02" + le32(quint32(utf8.size())) + utf8; };
+    const struct {
+        const char* what;
+        QByteArray payload;
+    } requests[] = {
+        {"a truth value of 2", app + QByteArray("\x01\x00\x02", 3)},
+        {"a truth value of 255", app + QByteArray("\x01\x00\xff", 3)},
+        {"a byte no UTF-8 starts with", text("R\xff" "1")},
+        {"a sequence cut short", text("\xe2\x82")},
+        {"a continuation byte alone", text("\x80")},
+        {"an overlong form", text("\xc0\xaf")},
+        {"a surrogate", text("\xed\xa0\x80")},
+        {"a code point past U+10FFFF", text("\xf4\x90\x80\x80")},
+        {"an unknown member", QByteArray("\x13\x01\0\0\0\0\0\0\0\0\x00", 11)},
+    };
+    for (const auto& c : requests) {
+        SCOPED_TRACE(c.what);
+        QByteArray buffer = frame(c.payload);
+        Request r;
+        EXPECT_EQ(takeFrame(buffer, r), Taken::Bad);
+        EXPECT_TRUE(buffer.isEmpty()) << "the whole frame is taken";
+    }
+    for (const QByteArray& payload : {QByteArray("\x02\x00", 2), QByteArray("\x01\x01\x00\x07", 4)}) {
+        QByteArray buffer = frame(payload);
+        Reply r;
+        EXPECT_EQ(takeFrame(buffer, r), Taken::Bad) << payload.toHex().constData();
+    }
+
+    // Texts the writer makes read back as they were, a leading byte order mark and characters past U+FFFF too.
+    const QString kept = QStringLiteral("\uFEFFR1 \U0001F50C \u00C4");
+    ASSERT_EQ(kept.front(), QChar(0xFEFF));
+    QByteArray buffer;
+    appendFrame(buffer, Request{Member::ListFind, Handle{Kind::ComponentList, 0, 0}, {kept, true}});
+    Request r;
+    ASSERT_EQ(takeFrame(buffer, r), Taken::Done);
+    EXPECT_EQ(r.args, (std::vector<Value>{kept, true}));
+}
+
 // A length past the limit is refused as soon as the length is read, without waiting for a payload that size.
 TEST(Frames, AnOversizedLengthIsRefusedAtOnce)
 {
