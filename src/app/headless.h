@@ -10,11 +10,6 @@ namespace hexlet {
 class NoLauncher final : public Launcher {
 public:
     bool start(const QString&, const QStringList&) override { return false; }
-    void openItem(const QString&, const QObject*, std::function<void()> failed) override
-    {
-        if (failed)
-            failed();
-    }
 };
 
 class NoOtherInstance final : public SingleInstance {

@@ -7,6 +7,12 @@ namespace hexlet {
 
 QString desktopOpener() { return QStringLiteral("xdg-open"); }
 
+void Launcher::openItem(const QString& item, const QObject*, std::function<void()> failed)
+{
+    if (!start(desktopOpener(), {item}) && failed)
+        failed();
+}
+
 ProcessLauncher::ProcessLauncher(QString opener) : opener_(opener.isEmpty() ? desktopOpener() : std::move(opener)) {}
 
 bool ProcessLauncher::start(const QString& program, const QStringList& arguments)

@@ -17,8 +17,9 @@ public:
     virtual bool start(const QString& program, const QStringList& arguments) = 0;
     // Hands `item` (a web address or a file) to the desktop's opener, as one argument, without waiting for it.
     // `failed` runs when the opener cannot be started, or later, from the event loop, when it ends with a
-    // failure status; not once `context` is gone.
-    virtual void openItem(const QString& item, const QObject* context, std::function<void()> failed) = 0;
+    // failure status; not once `context` is gone. Here: the opener started as any program, a failed start
+    // reported at once.
+    virtual void openItem(const QString& item, const QObject* context, std::function<void()> failed);
 };
 
 class ProcessLauncher final : public Launcher {

@@ -22,12 +22,6 @@ public:
         launches.push_back({program, arguments});
         return succeed;
     }
-    // Recorded as a start of the desktop's opener; a failure is reported at once.
-    void openItem(const QString& item, const QObject*, std::function<void()> failed) override
-    {
-        if (!start(desktopOpener(), {item}) && failed)
-            failed();
-    }
     std::vector<Launch> launches;
     bool succeed = true;
 };
