@@ -5,7 +5,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
-"$here/scripts/build.sh" "$here/build"
+# Only what runs here: the program, the demo database tool and the stand-in Cadstar (the test command builds the
+# tests and the benchmarks).
+"$here/scripts/build.sh" "$here/build" hexlet hexlet-demodb cadstar-standin
 demo=$here/demo
 mkdir -p "$demo"
 cp -f "$here/build/src/hexlet" "$demo/hexlet"

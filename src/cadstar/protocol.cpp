@@ -1,5 +1,6 @@
 #include "cadstar/protocol.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
 
 namespace hexlet::cadstar {
@@ -7,6 +8,52 @@ namespace hexlet::cadstar {
 namespace {
 
 enum Tag : quint8 { TagBool = 0, TagInt, TagText, TagHandle };
+
+// Whether `m` names a member, as every request the writer makes does.
+bool isMember(quint8 m)
+{
+    switch (Member(m)) {
+    case Member::GetCadstarVersion:
+    case Member::GetCurrentDesign:
+    case Member::Command:
+    case Member::ActivateMainWindow:
+    case Member::SendKeys:
+    case Member::AllSheets:
+    case Member::Title:
+    case Member::GetType:
+    case Member::Name:
+    case Member::GetComponents:
+    case Member::GetActiveSelection:
+    case Member::AddComponent:
+    case Member::CoordToString:
+    case Member::SaveDesign:
+    case Member::ListGetCount:
+    case Member::ListNext:
+    case Member::ListFind:
+    case Member::SelectionGetCount:
+    case Member::SelectionGetItem:
+    case Member::ComponentName:
+    case Member::GetPart:
+    case Member::GetPartName:
+    case Member::GetAttributes:
+    case Member::GetRefName:
+    case Member::GetAltName:
+    case Member::GetMirrored:
+    case Member::GetPositionX:
+    case Member::GetPositionY:
+    case Member::GetOrientation:
+    case Member::AddAttribute:
+    case Member::PartGetName:
+    case Member::PartGetNumber:
+    case Member::PartGetDescription:
+    case Member::AttributesNext:
+    case Member::AttributeGetName:
+    case Member::AttributeValue:
+    case Member::DelAttribute:
+        return true;
+    }
+    return false;
+}
 
 class Writer {
 public:
@@ -61,12 +108,21 @@ class Reader {
 public:
     Reader(const char* p, const char* end) : p_(p), end_(end) {}
     bool ok() const { return ok_; }
+    void refuse() { ok_ = false; }
     bool atEnd() const { return p_ == end_; }
     quint8 u8()
     {
         if (!need(1))
             return 0;
         return quint8(*p_++);
+    }
+    // A truth value: 0 or 1, as the writer writes it.
+    bool flag()
+    {
+        const quint8 b = u8();
+        if (b > 1)
+            ok_ = false;
+        return b == 1;
     }
     quint32 u32()
     {
@@ -91,14 +147,20 @@ public:
     {
         switch (u8()) {
         case TagBool:
-            return u8() != 0;
+            return flag();
         case TagInt:
             return qint32(u32());
         case TagText: {
             const quint32 n = u32();
             if (!need(n))
                 return QString();
-            QString s = QString::fromUtf8(p_, qsizetype(n));
+            // UTF-8 as the writer makes it, a leading byte order mark kept as the character it is; a byte
+            // sequence that is no UTF-8 is refused, never replaced.
+            QStringDecoder utf8(QStringDecoder::Utf8,
+                                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            QString s = utf8.decode(QByteArrayView(p_, qsizetype(n)));
+            if (utf8.hasError())
+                ok_ = false;
             p_ += n;
             return s;
         }
@@ -167,7 +229,10 @@ void appendFrame(QByteArray& out, const Reply& reply)
 Taken takeFrame(QByteArray& buffer, Request& out)
 {
     return take(buffer, out, [](Reader& r, Request& req) {
-        req.member = Member(r.u8());
+        const quint8 member = r.u8();
+        if (!isMember(member))
+            r.refuse();
+        req.member = Member(member);
         req.target = r.handle();
         r.values(req.args);
     });
@@ -176,7 +241,7 @@ Taken takeFrame(QByteArray& buffer, Request& out)
 Taken takeFrame(QByteArray& buffer, Reply& out)
 {
     return take(buffer, out, [](Reader& r, Reply& rep) {
-        rep.ok = r.u8() != 0;
+        rep.ok = r.flag();
         r.values(rep.values);
     });
 }

@@ -108,7 +108,9 @@ void appendFrame(QByteArray& out, const Request& request);
 void appendFrame(QByteArray& out, const Reply& reply);
 
 enum class Taken { Incomplete, Done, Bad };
-// Takes one whole frame from the front of `buffer` (removing it) and decodes it.
+// Takes one whole frame from the front of `buffer` (removing it) and decodes it. A frame that is not exactly what
+// appendFrame makes (a truth value other than 0 or 1, a text that is no UTF-8, an unknown member or kind, bytes
+// short of or past its values) is Bad.
 Taken takeFrame(QByteArray& buffer, Request& out);
 Taken takeFrame(QByteArray& buffer, Reply& out);
 

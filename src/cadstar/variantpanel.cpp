@@ -8,6 +8,7 @@
 #include "cadstar/varianttablemodel.h"
 #include "platform/twips.h"
 #include "shell/controls.h"
+#include "shell/fixedcolumns.h"
 #include "shell/selector.h"
 #include "shell/windowprogress.h"
 
@@ -36,6 +37,8 @@ VariantPanel::VariantPanel(Selector& s, CadstarState& cadstar) : QObject(&s), s_
     FitGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     FitGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     place(FitGrid, 120, 300, 5535, 4395);
+    // The reference and part-name columns stay in view when the variants scroll sideways.
+    new FixedColumns(FitGrid, kFirstVariantColumn);
 
     btnScanDesign = button(panel, "btnScanDesign", QStringLiteral("Scan Design"),
                            QStringLiteral("Scan the current design and fill the Variant table with the results"), 5760,

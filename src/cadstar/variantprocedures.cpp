@@ -80,6 +80,43 @@ bool scanComponents(VariantTable& table, cadstar::ComponentList& list, qint32 to
     }
 }
 
+// Rows without a part name take the first part name that is not empty among the drawings of their component, as
+// the design load takes it: a schematic draws a component once per appearance, and the drawing that made the row
+// may have none. Walks the design again only while such a row is left. False when Cadstar failed.
+bool namePartlessRows(VariantTable& table, const cadstar::Design& design)
+{
+    int partless = 0;
+    for (int row = 1; row < table.rowCount(); ++row)
+        partless += table.text(row, 1).isEmpty() ? 1 : 0;
+    if (partless == 0)
+        return true;
+    std::optional<cadstar::ComponentList> list = design.GetComponents();
+    if (!list)
+        return false;
+    cadstar::Component component;
+    while (partless > 0) {
+        const std::optional<bool> more = list->Next(component);
+        if (!more)
+            return false;
+        if (!*more)
+            return true;
+        const std::optional<QString> reference = component.Name();
+        if (!reference)
+            return false;
+        const int row = table.rowOf(*reference);
+        if (row < 1 || !table.text(row, 1).isEmpty())
+            continue;
+        const std::optional<QString> partName = component.GetPartName();
+        if (!partName)
+            return false;
+        if (!partName->isEmpty()) {
+            table.setPartName(row, *partName);
+            --partless;
+        }
+    }
+    return true;
+}
+
 // Every attribute of the component named `name` (ignoring case) removed; a component without an attribute list is
 // passed over. False when Cadstar failed.
 bool removeAttribute(const cadstar::Component& component, const QString& name)
@@ -131,7 +168,7 @@ void scanDesignVariants(VariantTable& table, const cadstar::Design& design, bool
     }
     table.clear();
     progress.setStatus(QStringLiteral("Scanning design ..."));
-    if (!scanComponents(table, *list, *total, progress)) {
+    if (!scanComponents(table, *list, *total, progress) || !namePartlessRows(table, design)) {
         failed();
         return;
     }

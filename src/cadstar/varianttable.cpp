@@ -44,6 +44,14 @@ int VariantTable::addRow(const QString& reference, const QString& partName)
     return int(rows_.size());
 }
 
+bool VariantTable::setPartName(int row, const QString& partName)
+{
+    if (row < 1 || row >= rowCount())
+        return false;
+    rows_[size_t(row - 1)].partName = partName;
+    return true;
+}
+
 int VariantTable::addColumn(const QString& name)
 {
     variants_.push_back(name);

@@ -54,6 +54,8 @@ public:
     // The row of the reference, the column of the variant (ignoring case, the last match); -1 when there is none.
     int rowOf(const QString& reference) const;
     int columnOf(const QString& variant) const;
+    // Writes the part name of a component row; false (and nothing written) for any other row.
+    bool setPartName(int row, const QString& partName);
     // Writes a variant cell of a component row; false (and nothing written) for any other cell.
     bool setCell(int row, int column, const QString& value);
 

@@ -362,9 +362,7 @@ void MoreInfo::build()
 bool MoreInfo::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == infInformation && event->type() == QEvent::MouseButtonDblClick) {
-        if (!s_.launcher().start(desktopOpener(), {infInformation->text()}))
-            s_.dialogs().message(QStringLiteral("Web Browser not found"), QStringLiteral("Application Error"),
-                                 MessageIcon::Information);
+        s_.launcher().openItem(infInformation->text(), this, [this] { sourceNotOpened(true); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -556,10 +554,17 @@ void MoreInfo::OpenInfoSource()
     }
     const bool web = type == QLatin1String("Web");
     const QString chosen = web ? s_.state().BrowserPath : s_.state().ViewerPath;
-    if (!s_.launcher().start(chosen.isEmpty() ? desktopOpener() : chosen, {text}))
-        s_.dialogs().message(web ? QStringLiteral("Web Browser not found")
-                                 : QStringLiteral("File not found or program execution error, please check"),
-                             QStringLiteral("Application Error"), MessageIcon::Information);
+    if (chosen.isEmpty())
+        s_.launcher().openItem(text, this, [this, web] { sourceNotOpened(web); });
+    else if (!s_.launcher().start(chosen, {text}))
+        sourceNotOpened(web);
+}
+
+void MoreInfo::sourceNotOpened(bool web)
+{
+    s_.dialogs().message(web ? QStringLiteral("Web Browser not found")
+                             : QStringLiteral("File not found or program execution error, please check"),
+                         QStringLiteral("Application Error"), MessageIcon::Information);
 }
 
 void ShowPartInfo(PartInfoWindow& info, bool existingPart)
@@ -621,10 +626,16 @@ void UpdatePartInformation(MoreInfo& w, bool attributesEdited)
 
 void UpdatePartAndRefresh(MoreInfo& w)
 {
+    // The part shown stays the search grid's current row, or no row is current once the search has lost it.
+    const PartInfoRecordset& rs = w.recordset();
+    const QString table = rs.isEmpty() ? QString() : rs.table;
+    const qint64 rowId = rs.isEmpty() ? 0 : rs.rowIds[rs.current];
     UpdatePartInformation(w, w.AttributesEdited);
     Selector& s = w.selector();
-    if (s.state().DatabaseReady)
-        SearchParts(s, false);
+    if (!s.state().DatabaseReady)
+        return;
+    SearchParts(s, false);
+    makeCurrentRecord(s, table, rowId);
 }
 
 void GetMoreInfoButton_Click(PartInfoWindow& info)

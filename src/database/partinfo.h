@@ -146,6 +146,8 @@ private:
     void showRecord();
     void gridClicked(int row, int col);
     QString chosenInfoType() const;
+    // The message for a web page (true) or a file (false) that could not be opened.
+    void sourceNotOpened(bool web);
 
     Selector& s_;
     PartInfoRecordset recordset_;

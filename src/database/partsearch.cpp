@@ -377,6 +377,18 @@ void DeletePart(Selector& s)
     }
 }
 
+void makeCurrentRecord(Selector& s, const QString& table, qint64 rowId)
+{
+    RecordsetModel& grid = searchResults(s);
+    const int row = grid.rowOf(table, rowId);
+    if (row >= 0) {
+        s.DBGrid->setCurrentIndex(grid.index(row, 0));
+        return;
+    }
+    s.DBGrid->setCurrentIndex({});
+    s.DBGrid->clearSelection();
+}
+
 void connectSearchPanel(Selector& s)
 {
     // A change of the chosen entry, by mouse or keyboard; the list taking the focus makes an entry current

@@ -41,6 +41,9 @@ bool reopenKeepingResults(Selector& s, const std::function<bool()>& reopen);
 
 // The model behind DBGrid: the rows found, shown in the grid's seventeen columns.
 RecordsetModel& searchResults(Selector& s);
+// Makes the grid's row that shows the record `rowId` of `table` its current row, or leaves no row current when
+// the grid does not show that record (any more).
+void makeCurrentRecord(Selector& s, const QString& table, qint64 rowId);
 // Connects the Selector panel's search controls, the complex-search box and the part buttons to their handlers.
 void connectSearchPanel(Selector& s);
 

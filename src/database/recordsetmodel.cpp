@@ -232,6 +232,14 @@ std::optional<QVariantList> RecordsetModel::readRow(int row, const QStringList& 
     return values;
 }
 
+int RecordsetModel::rowOf(const QString& table, qint64 id) const
+{
+    if (keys_.table.compare(table, Qt::CaseInsensitive) != 0)
+        return -1;
+    const auto found = std::find(keys_.keys.begin(), keys_.keys.end(), id);
+    return found == keys_.keys.end() ? -1 : int(found - keys_.keys.begin());
+}
+
 int RecordsetModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(keys_.keys.size());

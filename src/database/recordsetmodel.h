@@ -71,6 +71,8 @@ public:
     QString table() const { return keys_.table; }
     QStringList fieldNames() const { return keys_.fields; }
     qint64 rowId(int row) const { return keys_.keys[size_t(row)]; }
+    // The row that shows the row id `id` of `table` (ignoring case), or -1 when none does.
+    int rowOf(const QString& table, qint64 id) const;
     // The value of `field` (ignoring case) in `row`, as the grid shows it; invalid when the row, the field or
     // the column is not there. Only the columns shown are read.
     QVariant value(int row, const QString& field) const;

@@ -182,6 +182,9 @@ void AssocPanel::build()
 void AssocPanel::ShowAssociationsPanel()
 {
     AppState& st = s_.state();
+    // The library chosen before stays chosen while its table is there, and the parts grid goes on showing its
+    // parts; otherwise the grid is emptied, so that it never shows the parts of a library not chosen.
+    const QString chosen = Selector::chosenText(s_.AssocLibList);
     {
         // Filling the list chooses no library.
         const QSignalBlocker quiet(s_.AssocLibList);
@@ -189,6 +192,7 @@ void AssocPanel::ShowAssociationsPanel()
     }
     QList<TableDef> tables;
     if (!st.EngineeringDb.isOpen() || !st.EngineeringDb.tables(&tables)) {
+        clearAssocParts();
         s_.dialogs().message(QStringLiteral("Error accessing the Engineering Database"),
                              QStringLiteral("Database Access Error"), MessageIcon::Critical);
         return;
@@ -196,9 +200,14 @@ void AssocPanel::ShowAssociationsPanel()
     {
         const QSignalBlocker quiet(s_.AssocLibList);
         for (const TableDef& t : tables)
-            if (isLibraryTable(t, Qt::CaseSensitive))
+            if (isLibraryTable(t, Qt::CaseSensitive)) {
                 s_.AssocLibList->addItem(t.name);
+                if (!chosen.isEmpty() && t.name == chosen)
+                    s_.AssocLibList->setCurrentRow(s_.AssocLibList->count() - 1);
+            }
     }
+    if (Selector::chosenText(s_.AssocLibList).isEmpty())
+        clearAssocParts();
     if (!AssocData->open(st.EngineeringDb, associationRows())) {
         s_.dialogs().message(QStringLiteral("Error retrieving Associations from the Engineering Database"),
                              QStringLiteral("Database Access Error"), MessageIcon::Critical);
@@ -207,6 +216,12 @@ void AssocPanel::ShowAssociationsPanel()
     assocBound_ = true;
     s_.AssocGrid->resizeColumnsToContents();
     keepCurrentRow(s_.AssocGrid, 0);
+}
+
+void AssocPanel::clearAssocParts()
+{
+    AssocParts->clear();
+    AssocPartsListCaption->setText(QStringLiteral("Parts"));
 }
 
 void AssocPanel::RefreshAssocGrid()

@@ -69,6 +69,8 @@ public:
 
 private:
     void build();
+    // The parts grid without rows, under its caption "Parts".
+    void clearAssocParts();
 
     Selector& s_;
     std::function<void()> showNewPart_;

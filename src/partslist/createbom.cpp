@@ -365,9 +365,10 @@ PartsListEnd CreateBOM(const PartsListRequest& r, PartsListServices& sv)
         return fail(BomFailure::Generation);
     progress.setProgress(95);
 
-    // Shown in the text editor, the file name one argument.
+    // Shown in the text editor, the file's absolute path one argument, so that a name such as "--version.bom"
+    // never reads as an option.
     const QString editor = r.editorPath.isEmpty() ? desktopOpener() : r.editorPath;
-    if (!sv.launcher.start(editor, {r.fileName})) {
+    if (!sv.launcher.start(editor, {QFileInfo(r.fileName).absoluteFilePath()})) {
         showBomFailure(BomFailure::Display, dialogs, r.editorPath);
         progress.setBusy(false);
         return PartsListEnd::NotShown;

@@ -6,6 +6,7 @@
 
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace hexlet::cadstar;
 
@@ -20,6 +21,24 @@ QByteArray le32(quint32 v)
 
 // A frame of `payload` with its length in front.
 QByteArray frame(const QByteArray& payload) { return le32(quint32(payload.size())) + payload; }
+
+struct Garbage {
+    const char* what;
+    QByteArray payload;
+};
+
+// Each payload, framed, is refused, and its whole frame taken.
+template <typename Frame>
+void expectRefused(const std::vector<Garbage>& cases)
+{
+    for (const Garbage& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray buffer = frame(c.payload);
+        Frame r;
+        EXPECT_EQ(takeFrame(buffer, r), Taken::Bad);
+        EXPECT_TRUE(buffer.isEmpty());
+    }
+}
 
 Request everyKind()
 {
@@ -90,10 +109,7 @@ TEST(Frames, AShortFrameWaitsForTheRest)
 TEST(Frames, GarbageInsideAWholeFrameIsRefused)
 {
     const QByteArray app = QByteArray("\x01", 1) + QByteArray("\x01\0\0\0\0\0\0\0\0", 9);  // GetCadstarVersion, application
-    const struct {
-        const char* what;
-        QByteArray payload;
-    } requests[] = {
+    expectRefused<Request>({
         {"an empty payload", QByteArray()},
         {"no argument count", app},
         {"an unknown value tag", app + QByteArray("\x01\x09", 2)},
@@ -104,35 +120,51 @@ TEST(Frames, GarbageInsideAWholeFrameIsRefused)
         {"more arguments than the frame holds", app + QByteArray("\x05\x00\x01", 3)},
         {"bytes after the last argument", app + QByteArray("\x00\x00", 2)},
         {"a target handle of no known kind", QByteArray("\x01\x20\0\0\0\0\0\0\0\0\x00", 11)},
-    };
-    for (const auto& c : requests) {
-        SCOPED_TRACE(c.what);
-        QByteArray buffer = frame(c.payload);
-        Request r;
-        EXPECT_EQ(takeFrame(buffer, r), Taken::Bad);
-    }
-    const struct {
-        const char* what;
-        QByteArray payload;
-    } replies[] = {
+    });
+    expectRefused<Reply>({
         {"an empty payload", QByteArray()},
         {"no value count", QByteArray("\x01", 1)},
         {"an unknown value tag", QByteArray("\x01\x01\x07", 3)},
         {"an integer cut short", QByteArray("\x01\x01\x01\x05\x00", 5)},
         {"a text longer than the frame", QByteArray("\x01\x01\x02\x10\0\0\0x", 8)},
         {"bytes after the last value", QByteArray("\x00\x00\x00", 3)},
-    };
-    for (const auto& c : replies) {
-        SCOPED_TRACE(c.what);
-        QByteArray buffer = frame(c.payload);
-        Reply r;
-        EXPECT_EQ(takeFrame(buffer, r), Taken::Bad);
-    }
+    });
     // The well-formed payload the garbage was made from reads.
     QByteArray good = frame(app + QByteArray("\x00", 1));
     Request r;
     EXPECT_EQ(takeFrame(good, r), Taken::Done);
     EXPECT_EQ(r.member, Member::GetCadstarVersion);
+}
+
+// Only what the writer makes reads: a truth value is 0 or 1, a text is UTF-8, a member is one the writer names.
+TEST(Frames, WhatNoWriterMakesIsRefused)
+{
+    const QByteArray app = QByteArray("\x01", 1) + QByteArray("\x01\0\0\0\0\0\0\0\0", 9);
+    const auto text = [&](const QByteArray& utf8) { return app + "\x01\x02" + le32(quint32(utf8.size())) + utf8; };
+    expectRefused<Request>({
+        {"a truth value of 2", app + QByteArray("\x01\x00\x02", 3)},
+        {"a truth value of 255", app + QByteArray("\x01\x00\xff", 3)},
+        {"a byte no UTF-8 starts with", text("R\xff" "1")},
+        {"a sequence cut short", text("\xe2\x82")},
+        {"a continuation byte alone", text("\x80")},
+        {"an overlong form", text("\xc0\xaf")},
+        {"a surrogate", text("\xed\xa0\x80")},
+        {"a code point past U+10FFFF", text("\xf4\x90\x80\x80")},
+        {"an unknown member", QByteArray("\x13\x01\0\0\0\0\0\0\0\0\x00", 11)},
+    });
+    expectRefused<Reply>({
+        {"a success byte of 2", QByteArray("\x02\x00", 2)},
+        {"a truth value of 7", QByteArray("\x01\x01\x00\x07", 4)},
+    });
+
+    // Texts the writer makes read back as they were, a leading byte order mark and characters past U+FFFF too.
+    const QString kept = QStringLiteral("\uFEFFR1 \U0001F50C \u00C4");
+    ASSERT_EQ(kept.front(), QChar(0xFEFF));
+    QByteArray buffer;
+    appendFrame(buffer, Request{Member::ListFind, Handle{Kind::ComponentList, 0, 0}, {kept, true}});
+    Request r;
+    ASSERT_EQ(takeFrame(buffer, r), Taken::Done);
+    EXPECT_EQ(r.args, (std::vector<Value>{kept, true}));
 }
 
 // A length past the limit is refused as soon as the length is read, without waiting for a payload that size.

@@ -16,6 +16,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QApplication>
+#include <QImage>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -126,6 +129,35 @@ TEST(VariantPanel, ScanFillsTheGridAndShowsProgressInTheStatusBar)
     EXPECT_TRUE(f.v->model().index(1, 0).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(f.s->SB2->panelText(1), QStringLiteral("Ready"));
     EXPECT_FALSE(f.s->PB2->isVisible());
+}
+
+TEST(VariantPanel, TheReferenceAndPartNameColumnsStayInViewWhenTheGridScrolls)
+{
+    Panel f;
+    TestCadstar cad(Via::InProcess, boardDesign());
+    f.scan(cad);
+    for (int i = 0; i < 10; ++i) {
+        f.p.dialogs.answerInput(QStringLiteral("Variant %1").arg(i));
+        f.click(f.v->btnAddVariant);
+    }
+    QTableView* grid = f.v->FitGrid;
+    f.clickCell(1, 1);
+    QScrollBar* across = grid->horizontalScrollBar();
+    across->setValue(0);
+    // What the grid shows of its first two columns, read from the screen.
+    const QRect fixedPart(grid->viewport()->mapTo(grid, QPoint(0, 0)),
+                          QSize(grid->columnWidth(0) + grid->columnWidth(1), grid->rowHeight(0) * 3));
+    const QImage before = grid->grab(fixedPart).toImage();
+    ASSERT_GT(across->maximum(), grid->columnWidth(0) + grid->columnWidth(1)) << "the variants are wider than the grid";
+    across->setValue(across->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(grid->grab(fixedPart).toImage(), before);
+
+    // A variant cell made current is moved out from under them, and a click there still works on the grid.
+    f.v->FitGrid->setCurrentIndex(f.v->model().index(1, 2));
+    EXPECT_GE(grid->columnViewportPosition(2), grid->columnWidth(0) + grid->columnWidth(1));
+    f.clickCell(1, 2);
+    EXPECT_EQ(f.v->model().index(1, 2).data().toString(), QStringLiteral("Not-Fitted"));
 }
 
 TEST(VariantPanel, ScanWithoutCadstarShowsBothMessagesAndKeepsTheTable)

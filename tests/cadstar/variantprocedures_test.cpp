@@ -100,6 +100,31 @@ TEST_P(VariantScan, ADesignWithoutVariantValuesLeavesTheHeaderAlone)
     EXPECT_EQ(rowsOf(w.table), QStringList{"Ref.|Part Name"});
 }
 
+TEST_P(VariantScan, ARowTakesTheFirstPartNameAmongItsComponentsDrawings)
+{
+    // A schematic: U1 drawn twice, first without its part name; U2 first drawn without variants; TP1 has no part.
+    TestCadstar cad(GetParam(), designOf(QJsonArray{
+        component("U1", "", 0, 0, Attrs{{"Gate", "A"}}),
+        component("U2", "IC-2", 0, 0, Attrs{{"Gate", "A"}}),
+        component("TP1", "", 0, 0, Attrs{{"stv_A", "Fit"}}),
+        component("U2", "", 0, 0, Attrs{{"stv_A", "Fit"}}),
+        component("U1", "IC-1", 0, 0, Attrs{{"stv_A", "Not-Fitted"}}),
+    }, 2));
+    const QStringList expected{"Ref.|Part Name|A", "TP1||Fit", "U2|IC-2|Fit", "U1|IC-1|Not-Fitted"};
+    Work w;
+    scanDesignVariants(w.table, designOn(cad), true, w.dialogs, w.progress);
+    EXPECT_EQ(rowsOf(w.table), expected);
+
+    // Applied, every drawing carries the variant: the next scan still shows each part name.
+    applyVariantsToDesign(w.table, designOn(cad), w.dialogs, w.progress);
+    if (cad.model()) {
+        ASSERT_EQ(attributesOf(*cad.model())[0], QStringLiteral("U1: Gate=A, stv_A=Not-Fitted"));
+    }
+    scanDesignVariants(w.table, designOn(cad), true, w.dialogs, w.progress);
+    EXPECT_TRUE(w.dialogs.shown().empty());
+    EXPECT_EQ(rowsOf(w.table), (QStringList{"Ref.|Part Name|A", "U1|IC-1|Not-Fitted", "U2|IC-2|Fit", "TP1||Fit"}));
+}
+
 TEST(VariantScanFailures, CadstarStoppingInTheWalkIsReportedAndTheTableStaysAsFarAsItGot)
 {
     TestCadstar cad(Via::InProcess, designOf(QJsonArray{component("R1", "RES", 0, 0, Attrs{{"stv_A", "Fit"}}),

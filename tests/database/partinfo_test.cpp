@@ -578,3 +578,49 @@ TEST(PartInformation, NotesKeepTheirLineEndsThroughAnUpdate)
                   QString::fromLatin1(stored));
     }
 }
+
+TEST(PartInformation, UpdateKeepsTheUpdatedPartTheCurrentRowOfTheSearch)
+{
+    // The real selected-part read, from the search grid's current row.
+    PartsFixture f;
+    for (const char* name : {"R1", "R2", "R3"})
+        f.addPart(kResistors, {{"Part_Name", name}, {"Description", "Resistor"}});
+    f.choose(f.s->PartType, kResistors);
+    f.s->FieldCombo[0]->setEditText(QStringLiteral("Description"));
+    f.s->Field[0]->setText(QStringLiteral("Resistor"));
+    QTest::mouseClick(f.s->Search, Qt::LeftButton);
+    RecordsetModel& grid = searchResults(*f.s);
+    ASSERT_EQ(grid.rowCount(), 3);
+    const auto nameAt = [&](int row) { return grid.value(row, QStringLiteral("Part_Name")).toString(); };
+    const auto openRow = [&](int row) -> MoreInfo& {
+        f.s->DBGrid->setCurrentIndex(grid.index(row, 0));
+        QTest::mouseClick(f.s->GetMoreInfoButton, Qt::LeftButton);
+        MoreInfo* w = f.p.parts->partInfo.loaded();
+        EXPECT_TRUE(w && w->isVisible());
+        return *w;
+    };
+
+    // Still found: the part stays current, so the next "More information" shows it again.
+    MoreInfo& w = openRow(2);
+    ASSERT_EQ(w.infPartName->text(), QStringLiteral("R3"));
+    w.infPartNumber->setText(QStringLiteral("PN-3"));
+    QTest::mouseClick(w.UpdatePartButton, Qt::LeftButton);
+    ASSERT_TRUE(f.s->DBGrid->currentIndex().isValid());
+    EXPECT_EQ(nameAt(f.s->DBGrid->currentIndex().row()), QStringLiteral("R3"));
+    QTest::mouseClick(f.s->GetMoreInfoButton, Qt::LeftButton);
+    EXPECT_EQ(w.infPartName->text(), QStringLiteral("R3"));
+    EXPECT_EQ(w.infPartNumber->text(), QStringLiteral("PN-3"));
+
+    // No longer found by the search: no row is current, and nothing is selected for the part buttons.
+    MoreInfo& again = openRow(1);
+    ASSERT_EQ(again.infPartName->text(), QStringLiteral("R2"));
+    again.infDescription->setText(QStringLiteral("Capacitor"));
+    QTest::mouseClick(again.UpdatePartButton, Qt::LeftButton);
+    ASSERT_EQ(grid.rowCount(), 2);
+    EXPECT_FALSE(f.s->DBGrid->currentIndex().isValid());
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+    f.p.dialogs.answerMessage(Answer::Ok);
+    QTest::mouseClick(f.s->DeletePartButton, Qt::LeftButton);
+    EXPECT_EQ(f.p.dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Nothing selected")});
+    EXPECT_EQ(grid.rowCount(), 2) << "nothing deleted";
+}

@@ -137,6 +137,41 @@ TEST(AssociationsPanel, TheArrowButtonsAndAddToListStoreAnAssociation)
     EXPECT_EQ(grid->rowCount(), 1);
 }
 
+TEST(AssociationsPanel, APanelSwitchKeepsTheChosenLibraryOrEmptiesThePartsGrid)
+{
+    Panel f;
+    AssocPanel& a = *f.panel;
+    f.choose(f.s->AssocLibList, QStringLiteral("Resistors"));
+    a.SearchAssocString->setText(QStringLiteral("R#"));
+    QTest::mouseClick(a.btnRefineSearch, Qt::LeftButton);
+
+    // Away and back: the library stays chosen, the grid keeps its search, and its parts can be associated.
+    f.s->selectTab(Selector::TabSelector);
+    f.s->selectTab(Selector::TabAssociations);
+    EXPECT_EQ(Selector::chosenText(f.s->AssocLibList), QStringLiteral("Resistors"));
+    EXPECT_EQ(Panel::firstColumn(a.AssocPartsList), (QStringList{QStringLiteral("R1"), QStringLiteral("R2")}));
+    EXPECT_EQ(a.AssocPartsListCaption->text(), QStringLiteral("Parts in Resistors"));
+    f.chooseRow(a.AssocPartsList, QStringLiteral("R2"));
+    QTest::mouseClick(a.AddDesPart, Qt::LeftButton);
+    f.chooseRow(a.AssocPartsList, QStringLiteral("R1"));
+    QTest::mouseClick(a.AddAssocPart, Qt::LeftButton);
+    QTest::mouseClick(a.UpdateAssocTable, Qt::LeftButton);
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+    EXPECT_EQ(Panel::firstColumn(f.s->AssocGrid), QStringList{QStringLiteral("R2")});
+
+    // The chosen library's table gone meanwhile: nothing is chosen and the grid shows no parts.
+    f.choose(f.s->AssocLibList, QStringLiteral("Caps"));
+    ASSERT_EQ(Panel::firstColumn(a.AssocPartsList), QStringList{QStringLiteral("C1")});
+    f.s->selectTab(Selector::TabSelector);
+    ASSERT_TRUE(f.db().exec(QStringLiteral("DROP TABLE Caps")));
+    f.s->selectTab(Selector::TabAssociations);
+    EXPECT_TRUE(f.p.dialogs.shown().empty());
+    EXPECT_EQ(Selector::chosenText(f.s->AssocLibList), QString());
+    EXPECT_EQ(f.s->AssocLibList->count(), 1);
+    EXPECT_EQ(a.AssocPartsList->model()->rowCount(), 0);
+    EXPECT_EQ(a.AssocPartsListCaption->text(), QStringLiteral("Parts"));
+}
+
 TEST(AssociationsPanel, DeleteAssociationRemovesTheRowCurrentInTheGrid)
 {
     Panel f;

@@ -7,6 +7,7 @@
 #include "partslist/bomfill.h"
 #include "platform/transactionguard.h"
 
+#include <QDir>
 #include <QSqlQuery>
 
 using namespace hexlet;
@@ -79,6 +80,20 @@ TEST_F(PartsListRun, WithoutAnEditorTheDesktopOpenerShowsTheFile)
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0].program, desktopOpener());
     EXPECT_EQ(launcher.launches[0].arguments, QStringList{request.fileName});
+}
+
+TEST_F(PartsListRun, TheEditorIsGivenTheFilesAbsolutePathNeverAnOption)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    request.fileName = QStringLiteral("--version.bom");
+    request.editorPath = QStringLiteral("/usr/bin/editor");
+    const PartsListEnd end = run();
+    QDir::setCurrent(before);
+    EXPECT_EQ(end, PartsListEnd::Written);
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].arguments, QStringList{dir.file(QStringLiteral("--version.bom"))});
+    EXPECT_TRUE(dir.exists(QStringLiteral("--version.bom")));
 }
 
 TEST_F(PartsListRun, AnEditorThatCannotStartIsTheDisplayFailureAndTheFileIsComplete)

@@ -135,6 +135,11 @@ std::optional<DesignModel> DesignModel::load(const QString& path, QString* why)
     }
     QString reason;
     std::optional<DesignModel> m = fromJson(f.readAll(), QFileInfo(path).absolutePath(), &reason);
+    if (m && (m->type < 1 || m->type > 5)) {
+        reason = QStringLiteral("design: \"type\" must be 1 to 5 (1 PCB, 2 schematic, 3 to 5 other types), not %1")
+                     .arg(m->type);
+        m.reset();
+    }
     if (!m) {
         if (why)
             *why = path + QStringLiteral(": ") + reason;

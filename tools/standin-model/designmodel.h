@@ -43,9 +43,11 @@ struct DesignComponent {
 
 class DesignModel {
 public:
-    // Reads a design file; nothing, with the reason in `why`, when it cannot.
+    // Reads a design file; nothing, with the reason in `why`, when it cannot or when its type is not one of
+    // Cadstar's design types, 1 to 5.
     static std::optional<DesignModel> load(const QString& path, QString* why);
-    // `folder`: where a relative design name lies (the design file's folder).
+    // `folder`: where a relative design name lies (the design file's folder). Any whole number is taken as the
+    // type, so that a test can see what the program makes of a type no design has.
     static std::optional<DesignModel> fromJson(const QByteArray& json, const QString& folder, QString* why);
     QByteArray toJson() const;
     // Writes the design back to `file`.
