@@ -317,9 +317,9 @@ TEST_F(PartsListRun, ADesignPartRowKeepsItsSide)
                        outRow(QStringLiteral("Component_Name"), QStringLiteral("9")),
                        outRow(QStringLiteral("Quantity"), QStringLiteral("3"))};
     EXPECT_EQ(run(), PartsListEnd::Written);
-    // Lines sharing a Part_Name each show every reference and the whole quantity of that part.
-    EXPECT_EQ(lines(), (QStringList{QStringLiteral("RES-10K  Max R1 R2 R3    3  "),
-                                    QStringLiteral("RES-10K  Min R1 R2 R3    3  ")}));
+    // A line per side, each with the references and quantity of its own rows; a row without a side counts as True.
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("RES-10K  Max R2 R3       2  "),
+                                    QStringLiteral("RES-10K  Min R1          1  ")}));
 }
 
 // The libraries' look-ups read a table not much larger than the names through and search a larger one for the
@@ -362,8 +362,8 @@ TEST_P(PartsListLibrarySize, APartInSeveralLibrariesIsCountedAndCostedOnce)
     const QString p = QLocale::system().decimalPoint();
     EXPECT_EQ(lines(), (QStringList{
                            QStringLiteral("RES-10K  P-10K        R1 R2       2  "),
-                           // The refresh keeps its own rule: the last library whose value differs decides.
-                           QStringLiteral("RES-22K  P-22K-Passiv R3          1  "),
+                           // Described by the record it is counted and costed by.
+                           QStringLiteral("RES-22K  P-22K-Spares R3          1  "),
                            QStringLiteral("WASHER   W                        3  "),
                            QString(),
                            QStringLiteral("Part Count Summary for 1 off"),
