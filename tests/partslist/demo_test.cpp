@@ -75,7 +75,7 @@ const QStringList kSchematicLoad{"No Part Name", "No Part Name", "Replaced New L
 
 void PrintTo(const DemoRun& run, std::ostream* os) { *os << run.design << " " << run.variant; }
 
-class Demo : public ::testing::TestWithParam<DemoRun> {
+class DemoProgram : public ::testing::Test {
 protected:
     // The demo folder as scripts/run.sh makes it, and the program started on it.
     void SetUp() override
@@ -93,26 +93,48 @@ protected:
         ASSERT_NE(panel, nullptr);
     }
 
-    // The design loaded, every field listed, the variant chosen, both summaries ticked; the file's lines.
-    QStringList createPartsList(const DemoRun& run, bool csv)
+    // "Load Design data" on the sample design `file` (without its variants when `variants` is false), the load's
+    // questions answered by `answers`; the titles of the boxes it showed.
+    QStringList loadDesign(const char* file, const QList<Answer>& answers, bool variants = true)
     {
-        QFile f(kSamples.filePath(QStringLiteral("designs/") + QLatin1String(run.design)));
+        QFile f(kSamples.filePath(QStringLiteral("designs/") + QLatin1String(file)));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         QString why;
-        std::optional<cadstar::DesignModel> model = cadstar::DesignModel::fromJson(f.readAll(), p.dir.path(), &why);  // the list goes beside it
+        std::optional<cadstar::DesignModel> model =
+            cadstar::DesignModel::fromJson(f.readAll(), p.dir.path(), &why);  // the list goes beside it
         EXPECT_TRUE(model) << why.toStdString();
         if (!model)
             return {};
+        if (!variants)
+            for (cadstar::DesignComponent& c : model->components)
+                if (c.attributes)
+                    std::erase_if(*c.attributes, [](const cadstar::DesignAttribute& a) {
+                        return a.name.startsWith(QLatin1String("stv_"), Qt::CaseInsensitive);
+                    });
         auto shared = std::make_shared<cadstar::DesignModel>(std::move(*model));
         p.cadstar().Attach = [shared] { return cadstar::inProcessCadstar(shared); };
-        for (Answer a : run.loadAnswers)
+        const size_t before = p.dialogs.shown().size();
+        for (Answer a : answers)
             p.dialogs.answerMessage(a);
         QTest::mouseClick(panel->btnLoadDesignData, Qt::LeftButton);
         EXPECT_TRUE(p.dialogs.allAnswersUsed());
         QStringList titles;
-        for (const ShownDialog& d : p.dialogs.shown())
-            titles << d.title;
-        EXPECT_EQ(titles, run.loadTitles);
+        for (size_t i = before; i < p.dialogs.shown().size(); ++i)
+            titles << p.dialogs.shown()[i].title;
+        return titles;
+    }
+
+    TestProgram p;
+    Selector& s = p.window();
+    PartsListPanel* panel = s.findChild<PartsListPanel*>();
+};
+
+class Demo : public DemoProgram, public ::testing::WithParamInterface<DemoRun> {
+protected:
+    // The design loaded, every field listed, the variant chosen, both summaries ticked; the file's lines.
+    QStringList createPartsList(const DemoRun& run, bool csv)
+    {
+        EXPECT_EQ(loadDesign(run.design, run.loadAnswers), run.loadTitles);
         EXPECT_TRUE(panel->bntCreateBOM->isEnabled());
         loadMessages = p.dialogs.shown().size();
 
@@ -137,9 +159,6 @@ protected:
         return out;
     }
 
-    TestProgram p;
-    Selector& s = p.window();
-    PartsListPanel* panel = s.findChild<PartsListPanel*>();
     size_t loadMessages = 0;
 };
 
@@ -204,5 +223,81 @@ INSTANTIATE_TEST_SUITE_P(
         return QString::fromLatin1(info.param.design).section(u'.', 0, 0).remove(u'-').toStdString()
                + info.param.variant;
     });
+
+// The lines of a list as the README shows them: without their trailing spaces, and the design's name, the date and
+// the time, which are the run's own, left out.
+QStringList comparable(QStringList lines)
+{
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    for (QString& l : lines) {
+        while (l.endsWith(u' '))
+            l.chop(1);
+        for (const char* label : {"Design Name:", "Date:", "Time:"})
+            if (l.startsWith(QLatin1String(label)))
+                l = QLatin1String(label);
+    }
+    return lines;
+}
+
+// The example list of the README: the block indented by eight spaces after the words that introduce it.
+QStringList readmeExample()
+{
+    QFile f(QStringLiteral(HEXLET_FIXTURES "/../../README.md"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    qsizetype i = 0;
+    while (i < lines.size() && !lines[i].contains(QLatin1String("give this list")))
+        ++i;
+    while (i < lines.size() && !lines[i].startsWith(QString(8, u' ')))
+        ++i;
+    QStringList block;
+    for (; i < lines.size() && (lines[i].trimmed().isEmpty() || lines[i].startsWith(QString(8, u' '))); ++i)
+        block << lines[i].mid(8);
+    while (!block.isEmpty() && block.first().trimmed().isEmpty())
+        block.removeFirst();
+    return comparable(block);
+}
+
+// The README's path word for word: the list it shows is the demo's own.
+TEST_F(DemoProgram, TheReadmesExampleIsTheDemosOwnList)
+{
+    EXPECT_EQ(loadDesign("demo-board.json", {Answer::Yes, Answer::No, Answer::Ok}), kBoardLoad);
+    const size_t loaded = p.dialogs.shown().size();
+    QTest::mouseClick(panel->bntAddAll, Qt::LeftButton);
+    s.VariantList->setCurrentIndex(s.VariantList->findText(QStringLiteral("Economy")));
+    QTest::mouseClick(panel->bntCreateBOM, Qt::LeftButton);
+    EXPECT_EQ(p.dialogs.shown().size(), loaded);
+    QFile out(panel->txtBOMFileName->text());
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QStringList list = comparable(QString::fromUtf8(out.readAll()).split(QStringLiteral("\r\n")));
+    EXPECT_EQ(readmeExample(), list) << list.join(u'\n').toStdString();
+}
+
+// The panel switch empties the variant list and the output list; a list made then would list every component, the
+// not-fitted ones too, with no variant named. "Create Parts List" waits for the next design load.
+TEST_F(DemoProgram, AfterThePanelSwitchEmptiedAVariantDesignsListsCreatePartsListWaitsForALoad)
+{
+    const QList<Answer> answers{Answer::Yes, Answer::No, Answer::Ok};
+    loadDesign("demo-board.json", answers);
+    ASSERT_TRUE(panel->bntCreateBOM->isEnabled());
+    s.selectTab(Selector::TabSelector);
+    s.selectTab(Selector::TabPartsList);
+    EXPECT_EQ(s.VariantList->count(), 0);
+    EXPECT_FALSE(panel->bntCreateBOM->isEnabled());
+    QTest::mouseClick(panel->bntAddAll, Qt::LeftButton);
+    s.VariantList->setEditText(QStringLiteral("Economy"));
+    EXPECT_FALSE(panel->bntCreateBOM->isEnabled());
+    loadDesign("demo-board.json", answers);
+    EXPECT_TRUE(panel->bntCreateBOM->isEnabled());
+
+    // A design without variants lists the same with the lists emptied: the button stays.
+    loadDesign("demo-board.json", answers, false);
+    ASSERT_EQ(s.VariantList->count(), 0);
+    ASSERT_TRUE(panel->bntCreateBOM->isEnabled());
+    s.selectTab(Selector::TabSelector);
+    s.selectTab(Selector::TabPartsList);
+    EXPECT_TRUE(panel->bntCreateBOM->isEnabled());
+}
 
 }  // namespace
