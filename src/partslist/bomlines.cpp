@@ -3,10 +3,11 @@
 #include "cadstar/workingtables.h"
 #include "platform/valuekind.h"
 
-#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace hexlet {
 
@@ -54,30 +55,81 @@ QList<Compare> comparesOf(const QList<OutRow>& outRows, const QStringList& field
     return compares;
 }
 
-// Appends what the distinct step compares of one value to `key`: its length, then its text with ASCII letters
-// folded, so that no two combinations give one key.
-// A text held in a field other than Side is compared where it stands.
-void appendKey(QString& key, const QVariant& value, const QString& field, bool sideField, Compare compare)
+// How the distinct step sees one listed value: as a Side column shows it, as empty text, as a text held where it
+// stands, or as the text it prints (a number).
+struct Seen {
+    enum Kind { Max, Min, Empty, Text } kind;
+    const QString* text = nullptr;  // Text: the value's own text, or `printed`
+    QString printed;
+};
+
+// A text held in a field other than Side is seen where it stands.
+void see(Seen& out, const QVariant& value, const QString& field, bool sideField, Compare compare)
 {
     if (compare == Compare::Side) {
-        key += printsMax(value) ? QLatin1Char('M') : QLatin1Char('m');
+        out.kind = printsMax(value) ? Seen::Max : Seen::Min;
         return;
     }
     const QString* held = sideField ? nullptr : heldText(value);
-    const QString text = held ? QString() : printedValue(value, field);
-    const QString& t = held ? *held : text;
-    if (t.isEmpty() || t.front() == QLatin1Char(' ')) {
-        key += QLatin1String("0:");
+    if (!held) {
+        out.printed = printedValue(value, field);
+        held = &out.printed;
+    }
+    if (held->isEmpty() || held->front() == QLatin1Char(' ')) {
+        out.kind = Seen::Empty;
         return;
     }
-    key += QString::number(t.size());
-    key += QLatin1Char(':');
-    const qsizetype start = key.size();
-    key += t;
-    for (QChar* c = key.data() + start; c != key.data() + key.size(); ++c)
-        if (c->unicode() >= 'A' && c->unicode() <= 'Z')
-            *c = QChar(c->unicode() + ('a' - 'A'));
+    out.kind = Seen::Text;
+    out.text = held;
 }
+
+size_t hashOf(const Seen& v, size_t h)
+{
+    h = (h ^ size_t(v.kind)) * 1099511628211ull;
+    if (v.kind == Seen::Text)
+        h = (h ^ NoCaseHash()(*v.text)) * 1099511628211ull;
+    return h;
+}
+
+bool same(const Seen& a, const Seen& b)
+{
+    return a.kind == b.kind && (a.kind != Seen::Text || NoCaseEqual()(*a.text, *b.text));
+}
+
+// The listed values of one row as the distinct step sees them.
+class RowView {
+public:
+    RowView(const QList<int>& positions, const QStringList& fields, const QList<bool>& sideFields,
+            const QList<Compare>& compares)
+        : positions_(positions), fields_(fields), sideFields_(sideFields), compares_(compares),
+          seen_(size_t(positions.size()))
+    {
+    }
+    // Sees `row`'s values; its hash.
+    size_t see(const BomRow& row)
+    {
+        size_t h = 1469598103934665603ull;
+        for (qsizetype i = 0; i < positions_.size(); ++i) {
+            hexlet::see(seen_[size_t(i)], row[positions_[i]], fields_[i], sideFields_[i], compares_[i]);
+            h = hashOf(seen_[size_t(i)], h);
+        }
+        return h;
+    }
+    bool sameAs(const RowView& other) const
+    {
+        for (size_t i = 0; i < seen_.size(); ++i)
+            if (!same(seen_[i], other.seen_[i]))
+                return false;
+        return true;
+    }
+
+private:
+    const QList<int>& positions_;
+    const QStringList& fields_;
+    const QList<bool>& sideFields_;
+    const QList<Compare>& compares_;
+    std::vector<Seen> seen_;
+};
 
 // What a line gathers from its rows.
 struct Gathered {
@@ -158,27 +210,30 @@ QList<BomLine> distinctLines(const QList<OutRow>& outRows, const QStringList& fi
     for (int p : positions)
         sideFields << (p == bom::Side);
 
-    QHash<QString, qsizetype> byKey;  // the lines found so far
-    QString key;
+    // The lines found so far by their hash, each seen through its first row.
+    std::unordered_map<size_t, QList<qsizetype>> byHash;
+    RowView row(positions, fields, sideFields, compares);
+    RowView first(positions, fields, sideFields, compares);
     for (qsizetype r = 0; r < rows.size(); ++r) {
-        const BomRow& row = rows[r];
-        key.clear();
-        for (qsizetype i = 0; i < positions.size(); ++i)
-            appendKey(key, row[positions[i]], fields[i], sideFields[i], compares[i]);
-        const auto at = byKey.constFind(key);
-        if (at == byKey.cend()) {
-            byKey.insert(key, lines.size());
+        const BomRow& values = rows[r];
+        QList<qsizetype>& candidates = byHash[row.see(values)];
+        const auto found = std::find_if(candidates.cbegin(), candidates.cend(), [&](qsizetype n) {
+            first.see(rows[lines[n].rows.first()]);
+            return row.sameAs(first);
+        });
+        if (found == candidates.cend()) {
+            candidates << lines.size();
             BomLine& line = lines.emplaceBack();
             for (int p : positions)
-                line.values << row[p];
+                line.values << values[p];
             line.rows << r;
             continue;
         }
-        BomLine& line = lines[*at];
+        BomLine& line = lines[*found];
         line.rows << r;
         for (qsizetype i = 0; i < positions.size(); ++i)
-            if (isNullValue(line.values[i]) && !isNullValue(row[positions[i]]))
-                line.values[i] = row[positions[i]];
+            if (isNullValue(line.values[i]) && !isNullValue(values[positions[i]]))
+                line.values[i] = values[positions[i]];
     }
     std::stable_sort(lines.begin(), lines.end(), [](const BomLine& a, const BomLine& b) {
         for (qsizetype i = 0; i < a.values.size(); ++i)
