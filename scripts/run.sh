@@ -11,7 +11,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 demo=$here/demo
 mkdir -p "$demo"
 cp -f "$here/build/src/hexlet" "$demo/hexlet"
-# The demo database holds the sample parts library, imported as "Import new" does.
+# The demo database holds the sample parts library, imported as "Import new" does, each part priced in its
+# band costs at the library's "Cost" value.
 [ -f "$demo/bwhex.mdb" ] || "$here/build/tools/hexlet-demodb" "$demo/bwhex.mdb" "$here/samples/library/hexdemo.lib"
 # The first run gives the demo a control file whose Libraries path is the sample library folder; the program
 # fills in the rest. A control file already there is left as it is.

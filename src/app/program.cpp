@@ -41,6 +41,7 @@ ProgramParts wireSelector(Selector& s)
         partsList->btnLoadDesignData->setText(QStringLiteral("Load Design data"));
     };
     s.hooks.LoadDesignData = [&s, partsList, cadstar] { btnLoadDesignData_Click(s, *partsList, *cadstar); };
+    s.hooks.PartsListEmptied = [partsList] { partsList->listsEmptied(); };
     auto* associations = new AssocPanel(  // a child of the window
         s, [partInfo] { ShowPartInfo(*partInfo, false); },
         [&s, cadstar] {

@@ -1,5 +1,6 @@
 #include "partslist/bomfill.h"
 
+#include "database/librarytables.h"
 #include "platform/dialogs.h"
 #include "platform/enginestatement.h"
 #include "platform/progresssink.h"
@@ -25,8 +26,6 @@ constexpr qint64 kReadThroughFactor = 5;
 
 constexpr int kMaxInt16 = std::numeric_limits<qint16>::max();
 constexpr int kMinInt16 = std::numeric_limits<qint16>::min();
-// Library fields: the user attributes stand from the seventeenth on.
-constexpr int kFirstAttributeField = 16;
 
 // Texts read from the engine, each distinct text decoded once and shared by every value that holds it.
 class SharedTexts {
@@ -270,7 +269,10 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
                 }
         }
         const QString table = EngineDb::quoteIdentifier(def->name);
-        const QString select = QStringLiteral("SELECT rowid, %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table);
+        // The table's row id by a name none of its fields takes: a library file may name an attribute "rowid".
+        const QString rowId = rowIdName(def->fieldNames());
+        const QString select =
+            QStringLiteral("SELECT %1, %2 FROM %3").arg(rowId, columns.join(QStringLiteral(", ")), table);
         const auto recordOf = [&](const EngineStatement& st) {
             LibraryRecord r;
             r.library = lib;
@@ -290,7 +292,7 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
         // A table not much larger than the list of names is read through once, which costs less than looking
         // each name up in its index; a larger one is searched for the names.
         EngineStatement size;
-        if (!size.prepare(db, QStringLiteral("SELECT max(rowid) FROM %1").arg(table), error))
+        if (!size.prepare(db, QStringLiteral("SELECT max(%1) FROM %2").arg(rowId, table), error))
             return false;
         if (size.step(error) == EngineStatement::Step::Failed)
             return false;
@@ -310,9 +312,9 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
             EngineStatement scan;
             EngineStatement byRow;
             EngineStatement byName;
-            if (!scan.prepare(db, QStringLiteral("SELECT rowid, Part_Name FROM %1 ORDER BY rowid").arg(table), error)
-                || !byRow.prepare(db, select + QStringLiteral(" WHERE rowid = ?"), error)
-                || !byName.prepare(db, select + QStringLiteral(" WHERE rowid = ? AND Part_Name = ?"), error))
+            if (!scan.prepare(db, QStringLiteral("SELECT %1, Part_Name FROM %2 ORDER BY %1").arg(rowId, table), error)
+                || !byRow.prepare(db, select + QStringLiteral(" WHERE %1 = ?").arg(rowId), error)
+                || !byName.prepare(db, select + QStringLiteral(" WHERE %1 = ? AND Part_Name = ?").arg(rowId), error))
                 return false;
             std::vector<bool> taken(size_t(wanted.size()), false);
             for (;;) {
@@ -376,16 +378,11 @@ bool LibraryParts::load(const EngineDb& db, const QStringList& libraries, const 
                 first[key] = {rowid, recordOf(st)};
             }
         }
+        // A later table's record takes the place of an earlier one's.
         for (const auto& [name, record] : first)
-            byName_[name].append(record.second);
+            byName_.insert_or_assign(name, record.second);
     }
     return true;
-}
-
-const LibraryRecord* LibraryParts::counted(const QString& name) const
-{
-    const QList<LibraryRecord>* found = records(name);
-    return found && !found->isEmpty() ? &found->last() : nullptr;
 }
 
 QStringList namesToLookUp(const DesignDataRows& rows, const AssociationMap& associations, bool allVariants)
@@ -468,8 +465,6 @@ FillResult fillBomRows(const DesignDataRows& designRows, const AssociationMap& a
                         if (rec->userAttribs[size_t(k)])
                             r[bom::UserAttrib0 + k] = spaceIfNull(*rec->userAttribs[size_t(k)]);
                 r[bom::UsedBy] = QStringLiteral("#") + textOf(d.componentName);
-                if (!isNullValue(rec->bandCost))
-                    v.designPartCost += rec->bandCost.toDouble();
             } else {
                 dialogs.message(QStringLiteral("Could not locate variant part name '") + value
                                     + QStringLiteral("' in the engineering database"),
@@ -496,8 +491,6 @@ FillResult fillBomRows(const DesignDataRows& designRows, const AssociationMap& a
             if (!isNullValue(a.quantity))
                 r[bom::Quantity] = quantity;
             r[bom::UsedBy] = d.componentName;
-            if (const LibraryRecord* rec = parts.counted(a.associatePartName); rec && !isNullValue(rec->bandCost))
-                v.associatePartCost += double(quantity) * rec->bandCost.toDouble();
         }
     }
     return out;
@@ -508,34 +501,37 @@ void refreshFromLibraries(QList<BomRow>& rows, RunValues& values, const LibraryP
 {
     for (BomRow& row : rows) {
         const QString name = textOf(row[bom::PartName]);
-        const QList<LibraryRecord>* found = parts.records(name);
-        if (!found)
+        const LibraryRecord* rec = parts.counted(name);
+        if (!rec)
             continue;
-        const QList<LibraryRecord>& records = *found;
         const QVariant partNumber = spaceIfNull(row[bom::PartNumber]);
         const QVariant description = spaceIfNull(row[bom::Description]);
         const QVariant compAlternate = spaceIfNull(row[bom::CompAlternate]);
         const double cost = isNullValue(row[bom::Cost]) ? 0.0 : row[bom::Cost].toDouble();
-        for (const LibraryRecord& rec : records) {
-            if (!isNullValue(rec.description) && !sameText(rec.description, description))
-                row[bom::Description] = rec.description;
-            if (!isNullValue(rec.partNumber) && !sameText(rec.partNumber, partNumber))
-                row[bom::PartNumber] = rec.partNumber;
-            if (!isNullValue(rec.bandCost) && rec.bandCost.toDouble() != cost)
-                row[bom::Cost] = rec.bandCost.toDouble();
-            if (pcb && !row.isAssociate() && !isNullValue(rec.compAlternate) && !sameText(rec.compAlternate, compAlternate))
-                dialogs.message(QStringLiteral("Component ") + row[bom::ComponentName].toString()
-                                    + QStringLiteral(" uses Alternate '") + compAlternate.toString()
-                                    + QStringLiteral("' for Part ") + name
-                                    + QStringLiteral(" which does not\nmatch the Alternate name '")
-                                    + rec.compAlternate.toString()
-                                    + QStringLiteral("' found in the Engineering database"),
-                                QStringLiteral("Component Alternate Found"), MessageIcon::Information,
-                                MessageButtons::Ok);
-        }
-        if (row.isDesignPart())
-            if (const LibraryRecord* rec = parts.counted(name); rec && !isNullValue(rec->bandCost))
-                values.designPartCost += rec->bandCost.toDouble();
+        if (!isNullValue(rec->description) && !sameText(rec->description, description))
+            row[bom::Description] = rec->description;
+        if (!isNullValue(rec->partNumber) && !sameText(rec->partNumber, partNumber))
+            row[bom::PartNumber] = rec->partNumber;
+        if (!isNullValue(rec->bandCost) && rec->bandCost.toDouble() != cost)
+            row[bom::Cost] = rec->bandCost.toDouble();
+        if (pcb && !row.isAssociate() && !isNullValue(rec->compAlternate) && !sameText(rec->compAlternate, compAlternate))
+            dialogs.message(QStringLiteral("Component ") + row[bom::ComponentName].toString()
+                                + QStringLiteral(" uses Alternate '") + compAlternate.toString()
+                                + QStringLiteral("' for Part ") + name
+                                + QStringLiteral(" which does not\nmatch the Alternate name '")
+                                + rec->compAlternate.toString()
+                                + QStringLiteral("' found in the Engineering database"),
+                            QStringLiteral("Component Alternate Found"), MessageIcon::Information,
+                            MessageButtons::Ok);
+    }
+    // What the lines print adds up to the summaries.
+    values.designPartCost = 0;
+    values.associatePartCost = 0;
+    for (const BomRow& row : rows) {
+        if (isNullValue(row[bom::Quantity]) || isNullValue(row[bom::Cost]))
+            continue;
+        const double itemCost = row[bom::Quantity].toDouble() * row[bom::Cost].toDouble();
+        (row.isAssociate() ? values.associatePartCost : values.designPartCost) += itemCost;
     }
 }
 

@@ -77,18 +77,16 @@ public:
     // as the engine compares text), its `band` cost and the fields named by the field list's user attributes.
     bool load(const EngineDb& db, const QStringList& libraries, const QStringList& names, const QString& band,
               const FieldList& fields, DbError* error = nullptr);
-    // The first record of each library table that holds `name`, in PartType order; null when none does.
-    const QList<LibraryRecord>* records(const QString& name) const
+    // The record a part is counted, costed and described by: the first record of the last library table in
+    // PartType order that holds it. Null when no table does.
+    const LibraryRecord* counted(const QString& name) const
     {
         const auto found = byName_.find(name);
         return found == byName_.end() ? nullptr : &found->second;
     }
-    // The record a part is counted and costed by: the first record of the last library table in PartType order
-    // that holds it. Null when no table does.
-    const LibraryRecord* counted(const QString& name) const;
 
 private:
-    NoCaseMap<QList<LibraryRecord>> byName_;
+    NoCaseMap<LibraryRecord> byName_;
 };
 
 // The names whose library records a run needs: the design parts, the alternates of the variant and the
@@ -109,11 +107,12 @@ FillResult fillBomRows(const DesignDataRows& designRows, const AssociationMap& a
                        const LibraryParts& parts, bool allVariants, bool updateAttributes, Dialogs& dialogs,
                        ProgressSink& progress, bool& pointerBack);
 
-// Brings every row up to date from the libraries, in table order, comparing with the row's values as they stood
-// before: description, part number and cost per library table; the band cost of a design part is added to the
-// run's design cost once, from its counted record. On a PCB design (`pcb`) an alternate footprint that differs
-// from the library's gives the "Component Alternate Found" message; associate rows, which no component places,
-// are not checked.
+// Brings every row up to date from its part's counted record, in table order: a description, part number or band
+// cost there that differs from the row's takes its place (a NULL there keeps the row's). On a PCB design (`pcb`)
+// an alternate footprint that differs from the record's gives the "Component Alternate Found" message once for the
+// row; associate rows, which no component places, are not checked. Then the run's cost totals are what the rows
+// print: Quantity times the row's Cost, design part and alternate rows in the design total, associate rows in the
+// associate total.
 void refreshFromLibraries(QList<BomRow>& rows, RunValues& values, const LibraryParts& parts, bool pcb,
                           Dialogs& dialogs);
 

@@ -18,24 +18,7 @@ constexpr int kSummaryValueColumn = 35;
 constexpr int kSummaryValueWidth = 8;
 constexpr int kNonFittedPartColumn = 15;
 
-bool is(const QString& text, const char* name)
-{
-    return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
 bool fitsInt16(qint64 v) { return v >= std::numeric_limits<qint16>::min() && v <= std::numeric_limits<qint16>::max(); }
-
-// A BOMData value as the file shows it.
-QString valueText(const QVariant& value, const QString& field)
-{
-    if (value.isNull())
-        return QString();
-    if (is(field, "Side"))
-        return value.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    if (value.typeId() == QMetaType::Double)
-        return QLocale::system().toString(value.toDouble(), 'g', 15).remove(QLocale::system().groupSeparator());
-    return value.toString();
-}
 
 }  // namespace
 
@@ -183,29 +166,21 @@ std::optional<QString> PartsListText::fieldText(int row, const BomLine& line, bo
 {
     wrapped = false;
     const OutRow& o = r_.outRows[row];
-    const QString& source = o.source;
     std::optional<int> w;
     if (!r_.csv && !(w = width(row)))
         return std::nullopt;
     const auto pad = [&](const QString& text, bool left) -> QString {
         return r_.csv ? csvField(text) : *PadField(text, *w, left);
     };
-    const auto column = [&](const QString& field) -> qsizetype {
-        for (qsizetype i = 0; i < fields_.size(); ++i)
-            if (QString::compare(fields_[i], field, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    };
+    const ColumnKind kind = columnKind(o);
 
-    if (is(source, "Side")) {
-        qsizetype c = column(QStringLiteral("Side"));
-        if (c < 0)
-            c = column(o.key);
+    if (kind == ColumnKind::Side) {
+        const qsizetype c = fieldOfColumn(o, fields_);
         if (c < 0)
             return std::nullopt;
-        return pad(line.values[c].toLongLong() != 0 ? QStringLiteral("Max") : QStringLiteral("Min"), true);
+        return pad(printsMax(line.values[c]) ? QStringLiteral("Max") : QStringLiteral("Min"), true);
     }
-    if (is(source, "Component_Name")) {
+    if (kind == ColumnKind::References) {
         QString refs = line.references;
         if (r_.csv) {
             TrimQuotesAndCommas(refs, dialogs_);
@@ -218,7 +193,7 @@ std::optional<QString> PartsListText::fieldText(int row, const BomLine& line, bo
         // Wrapped: every piece on its own line, under the first, the line's later fields after the last.
         int start = 1 + (r_.itemNumber ? 5 : 0);
         for (int above = 0; above < row; ++above) {
-            if (is(r_.outRows[above].source, "Component_Name"))
+            if (columnKind(r_.outRows[above]) == ColumnKind::References)
                 break;
             const std::optional<int> wa = width(above);
             if (!wa)
@@ -252,7 +227,7 @@ std::optional<QString> PartsListText::fieldText(int row, const BomLine& line, bo
         wrapped = true;
         return QString();
     }
-    if (is(source, "Used_By")) {
+    if (kind == ColumnKind::UsedBy) {
         QString users = line.usedBy;
         if (users.startsWith(QLatin1Char(' ')))
             users.clear();
@@ -269,22 +244,19 @@ std::optional<QString> PartsListText::fieldText(int row, const BomLine& line, bo
                              QStringLiteral("Field Width Error"), MessageIcon::Information, MessageButtons::Ok);
         return *PadField(users, *w, true);
     }
-    if (is(source, "Quantity"))
+    if (kind == ColumnKind::Quantity)
         return pad(QString::number(line.quantity), false);
-    if (is(source, "Unit_Cost")) {
-        if (column(QStringLiteral("Part_Name")) < 0)
+    if (kind == ColumnKind::UnitCost) {
+        if (listedField(fields_, QStringLiteral("Part_Name")) < 0)
             return std::nullopt;
         return pad(line.unitCost.isNull() ? QString() : formatCost(line.unitCost.toDouble()), false);
     }
-    if (is(source, "Item_Cost"))
+    if (kind == ColumnKind::ItemCost)
         return pad(formatCost(line.cost), false);
-    const qsizetype c = column(o.key);
+    const qsizetype c = fieldOfColumn(o, fields_);
     if (c < 0)
         return std::nullopt;
-    QString text = valueText(line.values[c], fields_[c]);
-    if (text.startsWith(QLatin1Char(' ')))
-        text.clear();
-    return pad(text, true);
+    return pad(printedValue(line.values[c], fields_[c]), true);
 }
 
 std::optional<BomFailure> PartsListText::itemLine(int number, const BomLine& line)
@@ -330,6 +302,9 @@ std::optional<BomFailure> PartsListText::trailer(const RunValues& values, const 
                 out_.write(csvField(item.first) + QLatin1Char(',') + csvField(item.second));
             } else {
                 out_.write(item.first);
+                // A name that reaches the part's column puts the part on the next line.
+                if (item.first.size() >= kNonFittedPartColumn - 1)
+                    out_.endLine();
                 out_.moveTo(kNonFittedPartColumn);
                 out_.write(item.second);
             }

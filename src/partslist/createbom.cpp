@@ -162,7 +162,7 @@ struct ItemLines {
 
 void writeItemLines(ItemLines& out, const PartsListRequest& r, const QStringList& fields, const QList<BomRow>& rows)
 {
-    QList<BomLine> lines = distinctLines(fields, rows);
+    QList<BomLine> lines = distinctLines(r.outRows, fields, rows);
     if (lines.isEmpty()) {
         out.linesFailure = BomFailure::EmptySelection;
         return;
@@ -177,6 +177,21 @@ void writeItemLines(ItemLines& out, const PartsListRequest& r, const QStringList
     for (qsizetype n = 0; n < lines.size() && !out.writeFailure; ++n)
         out.writeFailure = text.itemLine(int(n + 1), lines[n]);
     out.lines = text.lines();
+}
+
+// The variant the box names: the selected entry while the box shows its text, else the first entry the text names
+// (ignoring case); -1 when the text names none, whatever entry was selected before it was typed.
+int namedVariant(const PartsListRequest& r)
+{
+    const auto names = [&r](int i) {
+        return QString::compare(r.variants[i], r.chosenVariantText, Qt::CaseInsensitive) == 0;
+    };
+    if (r.chosenVariant >= 0 && r.chosenVariant < r.variants.size() && names(r.chosenVariant))
+        return r.chosenVariant;
+    for (int i = 0; i < r.variants.size(); ++i)
+        if (names(i))
+            return i;
+    return -1;
 }
 
 bool writeWhole(QSaveFile& file, const QStringList& lines)
@@ -237,15 +252,16 @@ PartsListEnd CreateBOM(const PartsListRequest& r, PartsListServices& sv)
 
     // The variant.
     const bool filter = !r.allVariants && !r.variants.isEmpty();
-    if (filter && r.chosenVariant < 0) {
+    const int chosen = namedVariant(r);
+    if (filter && chosen < 0) {
         dialogs.message(QStringLiteral("Please select a Variant name"), QStringLiteral("Selection Error"),
                         MessageIcon::Information, MessageButtons::Ok);
         progress.setBusy(false);
         return PartsListEnd::Stopped;
     }
-    const int variant = filter ? r.chosenVariant + 1 : 1;
+    const int variant = filter ? chosen + 1 : 1;
     RunValues values;
-    values.chosenVariantName = filter ? r.chosenVariantText : QStringLiteral("All");
+    values.chosenVariantName = filter ? r.variants[chosen] : QStringLiteral("All");
 
     // DesignData stays this seat's design while the run holds it; a design another seat loaded since this
     // seat's load is not listed.

@@ -77,11 +77,7 @@ public:
         QString name = path;
         p_.LoadSettingsFile(name);
     }
-    void enableOutput(bool enabled) override
-    {
-        s_.fraOutput->setEnabled(enabled);
-        p_.bntCreateBOM->setEnabled(enabled);
-    }
+    void enableOutput(bool enabled) override { p_.enableOutput(enabled); }
     void updateLibraries() override
     {
         s_.bringToFront(s_.fraDataIOForm);

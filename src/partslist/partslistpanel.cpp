@@ -431,6 +431,19 @@ void PartsListPanel::SaveSettingsFile()
                              s_.dialogs());
 }
 
+void PartsListPanel::enableOutput(bool enabled)
+{
+    s_.fraOutput->setEnabled(enabled);
+    bntCreateBOM->setEnabled(enabled);
+    loadListedVariants_ = enabled && s_.VariantList->count() > 0;
+}
+
+void PartsListPanel::listsEmptied()
+{
+    if (loadListedVariants_)
+        bntCreateBOM->setEnabled(false);
+}
+
 void PartsListPanel::resetAfterTableFailure()
 {
     setBusyPointer(false);

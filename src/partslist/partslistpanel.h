@@ -91,6 +91,13 @@ public:
     // nothing; any other path is read.
     void LoadSettingsFile(QString& path);
     void SaveSettingsFile();
+    // The end of a design load enables "Create Parts List" (and fraOutput), a load that did not reach its end
+    // disables it.
+    void enableOutput(bool enabled);
+    // The panel switch emptied the variant and output lists: after a design with variants, "Create Parts List"
+    // waits for the next design load, since a list without the variants would list every component, the
+    // not-fitted ones too.
+    void listsEmptied();
     // What CreateBOMDataTable leaves the window in after it failed: normal pointer, the load button's caption,
     // "Ready" in the status bar.
     void resetAfterTableFailure();
@@ -101,6 +108,7 @@ private:
     void edit(const std::function<void(OutListState&)>& core);
 
     Selector& s_;
+    bool loadListedVariants_ = false;  // the last design load that reached its end listed variants
 };
 
 }  // namespace hexlet

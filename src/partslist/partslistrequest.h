@@ -30,7 +30,7 @@ struct PartsListRequest {
     bool costSum = false;
     QStringList variants;      // VariantList's entries
     int chosenVariant = -1;    // the selected entry (from 0), -1 when none is
-    QString chosenVariantText;  // the selected entry's text
+    QString chosenVariantText;  // the box's text, which may have been typed over the selected entry
     QString boardQuantity = QStringLiteral("1");
     QString costOption = QStringLiteral("1");
     QString fileName;  // txtBOMFileName

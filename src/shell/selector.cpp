@@ -615,6 +615,7 @@ void Selector::tabMain_Click()
             VariantList->clear();
             VariantList->setEditText(QString());
             emptyOutList();
+            run(hooks.PartsListEmptied);
         }
         state_.HelpTopic = 2;
         if (state_.AutoLoadDesign == 1)

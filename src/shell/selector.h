@@ -42,6 +42,8 @@ struct SelectorHooks {
     std::function<void()> ConnectDatabase;
     std::function<void()> RefreshTableList;
     std::function<void()> LoadDesignData;          // the "Load Design data" button's Click handler
+    // The panel switch emptied the Parts List panel's variant list and output list.
+    std::function<void()> PartsListEmptied;
     std::function<void()> SetVariantTableHeaders;
     std::function<void()> ShowAssociationsPanel;   // lists the library tables and binds the Associations table
     std::function<void()> RefreshAssocGrid;

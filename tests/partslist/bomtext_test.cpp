@@ -151,6 +151,40 @@ TEST(PartsListText, SideValuesAndLeadingSpaceValues)
               (QStringList{QStringLiteral("A,Max,, "), QStringLiteral("A,Min,, ")}));
 }
 
+// The computed texts belong to the fixed fields: a user attribute named like one of them prints its own value.
+TEST(PartsListText, AUserAttributeNamedLikeAComputedColumnPrintsItsValue)
+{
+    Writer w({QStringLiteral("Part_Name"), QStringLiteral("UserAttrib0"), QStringLiteral("UserAttrib1")});
+    w.request.csv = true;
+    w.request.fieldNames = false;
+    w.request.itemNumber = false;
+    w.request.outRows = {row(QStringLiteral("Part_Name")),
+                         OutRow{QStringLiteral("Side"), QStringLiteral("15"), QStringLiteral("UserAttrib0"),
+                                QStringLiteral("Side")},
+                         OutRow{QStringLiteral("Qty"), QStringLiteral("15"), QStringLiteral("UserAttrib1"),
+                                QStringLiteral("Quantity")}};
+    EXPECT_EQ(w.write({line({QStringLiteral("A"), QStringLiteral("Top"), QStringLiteral("reel")}, QStringLiteral("R1 "), 1),
+                       line({QStringLiteral("A"), QStringLiteral("Bottom"), QVariant()}, QStringLiteral("R2 "), 1)}),
+              (QStringList{QStringLiteral("A,Top,reel, "), QStringLiteral("A,Bottom,, ")}));
+}
+
+// The part name stands at column 15; a component name that reaches it puts the part on the next line.
+TEST(PartsListText, ANonFittedNameOfFourteenOrMoreCharactersPutsItsPartOnTheNextLine)
+{
+    PartsListRequest request;
+    ScriptedDialogs dialogs;
+    PartsListText text(request, {}, dialogs);
+    ASSERT_EQ(text.trailer(RunValues{}, {{QStringLiteral("CONNECTOR1234"), QStringLiteral("HDR")},
+                                         {QStringLiteral("CONNECTOR12345"), QStringLiteral("HDR")},
+                                         {QStringLiteral("CONNECTOR123456"), QStringLiteral("HDR")}}),
+              std::nullopt);
+    const QString at15(14, QLatin1Char(' '));
+    EXPECT_EQ(text.lines(), (QStringList{QString(), QStringLiteral("Non-Fitted Items in this design variant"),
+                                         QString(43, QLatin1Char('-')), QStringLiteral("CONNECTOR1234 HDR"),
+                                         QStringLiteral("CONNECTOR12345"), at15 + QStringLiteral("HDR"),
+                                         QStringLiteral("CONNECTOR123456"), at15 + QStringLiteral("HDR")}));
+}
+
 TEST(PartsListText, TitleLinesStartAtColumnTwenty)
 {
     struct Case {

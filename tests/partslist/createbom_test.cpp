@@ -276,6 +276,46 @@ TEST_F(PartsListRun, AVariantFilterNeedsAChosenVariant)
     EXPECT_FALSE(progress.busy());
 }
 
+// The variant box's text decides: a text typed over the chosen entry that names no entry chooses none; one that
+// names an entry (ignoring case) chooses it.
+TEST_F(PartsListRun, TheVariantIsTheEntryTheBoxsTextNames)
+{
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE DesignData SET Variant2 = 'False' WHERE Component_Name = 'R2'")));
+    request.variants = {QStringLiteral("A"), QStringLiteral("Bee")};
+    request.designName = true;
+    request.nonFitList = false;
+    struct Case {
+        int selected;
+        const char* text;
+        QStringList lines;  // none: "Please select a Variant name"
+    };
+    const QString name = QStringLiteral("Design Name:       /boards/amp.pcb");
+    const Case cases[] = {
+        {0, "Zed", {}},
+        {1, "", {}},
+        {0, "A", {name, QStringLiteral("Design Variant:    A"), QStringLiteral("RES-10K    2  ")}},
+        {0, "bee", {name, QStringLiteral("Design Variant:    Bee"), QStringLiteral("RES-10K    1  ")}},
+        {-1, "BEE", {name, QStringLiteral("Design Variant:    Bee"), QStringLiteral("RES-10K    1  ")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        dialogs = ScriptedDialogs();
+        request.chosenVariant = c.selected;
+        request.chosenVariantText = QLatin1String(c.text);
+        QFile::remove(request.fileName);
+        if (c.lines.isEmpty()) {
+            dialogs.answerMessage(Answer::Ok);
+            EXPECT_EQ(run(), PartsListEnd::Stopped);
+            expectOnlyMessage(dialogs, QStringLiteral("Please select a Variant name"),
+                              QStringLiteral("Selection Error"), MessageIcon::Information);
+            EXPECT_FALSE(QFile::exists(request.fileName));
+        } else {
+            EXPECT_EQ(run(), PartsListEnd::Written);
+            EXPECT_EQ(lines(), c.lines);
+        }
+    }
+}
+
 TEST_F(PartsListRun, AVariantInWhichNothingIsFittedEndsWithNoRecordsFound)
 {
     DbError error;
@@ -332,9 +372,9 @@ TEST_F(PartsListRun, ADesignPartRowKeepsItsSide)
                        outRow(QStringLiteral("Component_Name"), QStringLiteral("9")),
                        outRow(QStringLiteral("Quantity"), QStringLiteral("3"))};
     EXPECT_EQ(run(), PartsListEnd::Written);
-    // Lines sharing a Part_Name each show every reference and the whole quantity of that part.
-    EXPECT_EQ(lines(), (QStringList{QStringLiteral("RES-10K  Max R1 R2 R3    3  "),
-                                    QStringLiteral("RES-10K  Min R1 R2 R3    3  ")}));
+    // A line per side, each with the references and quantity of its own rows; a row without a side counts as True.
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("RES-10K  Max R2 R3       2  "),
+                                    QStringLiteral("RES-10K  Min R1          1  ")}));
 }
 
 // The libraries' look-ups read a table not much larger than the names through and search a larger one for the
@@ -377,8 +417,8 @@ TEST_P(PartsListLibrarySize, APartInSeveralLibrariesIsCountedAndCostedOnce)
     const QString p = QLocale::system().decimalPoint();
     EXPECT_EQ(lines(), (QStringList{
                            QStringLiteral("RES-10K  P-10K        R1 R2       2  "),
-                           // The refresh keeps its own rule: the last library whose value differs decides.
-                           QStringLiteral("RES-22K  P-22K-Passiv R3          1  "),
+                           // Described by the record it is counted and costed by.
+                           QStringLiteral("RES-22K  P-22K-Spares R3          1  "),
                            QStringLiteral("WASHER   W                        3  "),
                            QString(),
                            QStringLiteral("Part Count Summary for 1 off"),
@@ -402,8 +442,10 @@ TEST_P(PartsListLibrarySize, APartInSeveralLibrariesIsCountedAndCostedOnce)
 
 INSTANTIATE_TEST_SUITE_P(ReadThroughAndSearched, PartsListLibrarySize, ::testing::Values(0, 40));
 
-TEST_F(PartsListRun, TheRefreshTakesTheLaterLibrarysDifferingValuesAndWarnsOfAnotherAlternate)
+TEST_F(PartsListRun, TheRefreshTakesTheCountedRecordsValuesAndWarnsOfAnotherAlternateOncePerRow)
 {
+    // Both libraries name another alternate than the design's; the later one counts.
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Passives SET Comp_Alternate = '0805-OLD'")));
     addLibrary(QStringLiteral("Spares"));
     addPart(QStringLiteral("Spares"), {QStringLiteral("RES-10K"), QStringLiteral("P-10K"), QStringLiteral("Newer text"),
                                        QStringLiteral("0805"), QStringLiteral("0805-HAND"), {0.5}});
@@ -414,10 +456,12 @@ TEST_F(PartsListRun, TheRefreshTakesTheLaterLibrarysDifferingValuesAndWarnsOfAno
     EXPECT_EQ(run(), PartsListEnd::Written);
     EXPECT_EQ(lines(), QStringList{QStringLiteral("RES-10K  Newer text   ")});
     ASSERT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Component Alternate Found"));
+    for (const ShownDialog& d : dialogs.shown())
+        EXPECT_EQ(d.title, QStringLiteral("Component Alternate Found"));
     EXPECT_EQ(dialogs.shown()[0].text,
               QStringLiteral("Component R1 uses Alternate ' ' for Part RES-10K which does not\n"
                              "match the Alternate name '0805-HAND' found in the Engineering database"));
+    EXPECT_TRUE(dialogs.shown()[1].text.startsWith(QLatin1String("Component R2 ")));
     // Asked once in the run, however many records the refresh meets; a schematic is never checked.
     EXPECT_EQ(requestsOf(cadstar::Member::GetType), 1);
     dialogs = ScriptedDialogs();
@@ -426,6 +470,92 @@ TEST_F(PartsListRun, TheRefreshTakesTheLaterLibrarysDifferingValuesAndWarnsOfAno
     EXPECT_EQ(run(), PartsListEnd::Written);
     EXPECT_EQ(dialogs.shown().size(), 1u);  // the overwrite question only
 }
+
+// A part held by two libraries is counted and costed by the later library's record; its description and part
+// number come from that record too, for a design part and an alternate alike. A NULL there keeps the row's value.
+TEST_F(PartsListRun, APartInTwoLibrariesIsDescribedByTheRecordItIsCostedBy)
+{
+    request.libraries.clear();
+    addLibrary(QStringLiteral("LibA"));
+    addLibrary(QStringLiteral("LibB"));
+    addPart(QStringLiteral("LibA"), {QStringLiteral("RESY"), QStringLiteral("NA"), QStringLiteral("ResY A"),
+                                     QStringLiteral("0805"), QStringLiteral(" "), {0.2}});
+    addPart(QStringLiteral("LibB"), {QStringLiteral("RESY"), QStringLiteral("NB"), QStringLiteral("ResY B"),
+                                     QStringLiteral("0805"), QStringLiteral(" "), {0.4}});
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE LibB SET Part_Number = NULL")));
+    ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM DesignData")));
+    addComponent({QStringLiteral("R3"), QStringLiteral("RESY"), QStringLiteral("D-NUM"), QStringLiteral("design text"),
+                  {}, {}, 0, {QStringLiteral("True")}, {}, 0.1});
+    addComponent({QStringLiteral("R4"), QStringLiteral("RES-10K"), {}, {}, {}, {}, 0, {QStringLiteral("RESY")}});
+    request.variants = {QStringLiteral("Standard")};
+    request.chosenVariant = 0;
+    request.chosenVariantText = QStringLiteral("Standard");
+    request.nonFitList = false;
+    request.outRows = {outRow(QStringLiteral("Part_Name"), QStringLiteral("5")),
+                       outRow(QStringLiteral("Part_Number"), QStringLiteral("6")),
+                       outRow(QStringLiteral("Description"), QStringLiteral("7")),
+                       outRow(QStringLiteral("Component_Name"), QStringLiteral("3")),
+                       outRow(QStringLiteral("Item_Cost"), QStringLiteral("6"))};
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    const QString p = QLocale::system().decimalPoint();
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("RESY         ResY B  R4  00") + p + "400  ",
+                                    QStringLiteral("RESY  D-NUM  ResY B  R3  00") + p + "400  "}));
+}
+
+// Each cost total is the sum of what its rows print: a fitted part no library holds keeps its design cost on its
+// line and in the design total; an associate part no library holds adds nothing.
+TEST_F(PartsListRun, TheCostTotalsAreWhatTheLinesPrint)
+{
+    addComponent({QStringLiteral("VR1"), QStringLiteral("POT-10K"), {}, {}, {}, {}, 0, {}, {}, 0.3});
+    addComponent({QStringLiteral("R9"), QStringLiteral("RES-10K"), {}, {}, {}, {}, 0, {}, {}, 7.0});
+    addPart(QStringLiteral("Passives"), {QStringLiteral("SCREW"), QStringLiteral("S"), QStringLiteral("Screw"),
+                                         QStringLiteral(" "), QStringLiteral(" "), {0.05}});
+    associate(QStringLiteral("POT-10K"), QStringLiteral("SCREW"), 2);
+    associate(QStringLiteral("POT-10K"), QStringLiteral("KNOB"), 1);
+    request.costSum = true;
+    request.outRows = {outRow(QStringLiteral("Part_Name"), QStringLiteral("8")),
+                       outRow(QStringLiteral("Item_Cost"), QStringLiteral("6"))};
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    const QString p = QLocale::system().decimalPoint();
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("KNOB     00") + p + "000  ",
+                                    QStringLiteral("POT-10K  00") + p + "300  ",
+                                    // the band cost in place of every design cost
+                                    QStringLiteral("RES-10K  01") + p + "500  ",
+                                    QStringLiteral("SCREW    00") + p + "100  ",
+                                    QString(),
+                                    QStringLiteral("Part Cost Summary for 1 off in band 1"),
+                                    QString(43, QLatin1Char('-')),
+                                    QStringLiteral("Total cost of design Parts =        01") + p + "800",
+                                    QStringLiteral("Total cost of Associate Parts =     00") + p + "100",
+                                    QStringLiteral("Total cost of all Parts  =          01") + p + "900"}));
+}
+
+// A library file may name an attribute "rowid": the records are still read by the table's own row id.
+class PartsListRowIdField : public PartsListRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PartsListRowIdField, ALibraryFieldNamedRowidHidesNoRecord)
+{
+    request.libraries.clear();
+    addLibrary(QStringLiteral("Tricky"), {QStringLiteral("rowid")});
+    for (int i = 0; i < GetParam(); ++i)
+        addPart(QStringLiteral("Tricky"), {QStringLiteral("FILLER-%1").arg(i), QStringLiteral("F"), QStringLiteral("Filler"),
+                                           QStringLiteral(" "), QStringLiteral(" "), {7.0}, {{QStringLiteral("rowid"), QStringLiteral("9")}}});
+    // Both records hold the same "rowid" value.
+    addPart(QStringLiteral("Tricky"), {QStringLiteral("CAP-1"), QStringLiteral("C-1"), QStringLiteral("Capacitor"),
+                                       QStringLiteral(" "), QStringLiteral(" "), {9.0}, {{QStringLiteral("rowid"), QStringLiteral("1")}}});
+    addPart(QStringLiteral("Tricky"), {QStringLiteral("RES-10K"), QStringLiteral("P-10K"), QStringLiteral("Resistor"),
+                                       QStringLiteral(" "), QStringLiteral(" "), {0.5}, {{QStringLiteral("rowid"), QStringLiteral("1")}}});
+    request.costSum = true;
+    request.outRows = {outRow(QStringLiteral("Part_Name"), QStringLiteral("8")),
+                       outRow(QStringLiteral("Description"), QStringLiteral("9")),
+                       outRow(QStringLiteral("Unit_Cost"), QStringLiteral("6"))};
+    EXPECT_EQ(run(), PartsListEnd::Written);
+    const QString p = QLocale::system().decimalPoint();
+    EXPECT_EQ(lines().mid(0, 1), QStringList{QStringLiteral("RES-10K  Resistor  00") + p + "500  "});
+    EXPECT_EQ(lines().last(), QStringLiteral("Total cost of all Parts  =          01") + p + "000");
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadThroughAndSearched, PartsListRowIdField, ::testing::Values(0, 20));
 
 TEST_F(PartsListRun, ColumnsTheOutputListDoesNotUseAreDroppedButTheFourKeptFieldsStay)
 {

@@ -67,6 +67,28 @@ TEST(DemoDb, ImportsTheLibraryIntoTheTableNamedAfterIt)
     EXPECT_EQ(partNames(db, QStringLiteral("parts")), (QStringList{"R1", "R2"}));
 }
 
+// "Import new" stores 0 in the band costs; the demo prices every band at the part's "Cost" attribute.
+TEST(DemoDb, EveryBandCostIsThePartsCostAttribute)
+{
+    TestFolder folder;
+    folder.write(QStringLiteral("parts.lib"), ".R1 (N1) ;Resistor\r\nRES0805\r\n@Cost(0.25)\r\n.R2\r\nRES0603\r\n"
+                                              "@Cost(cheap)\r\n.R3\r\nRES0603\r\n.END\r\n");
+    const QString path = folder.file(QStringLiteral("demo.mdb"));
+    const ToolRun r = runDemoDb({path, folder.file(QStringLiteral("parts.lib"))});
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EngineDb db;
+    ASSERT_TRUE(db.open(path));
+    auto q = db.query(QStringLiteral("SELECT Part_Name, Cost1, Cost2, Cost3, Cost4 FROM parts ORDER BY rowid"));
+    ASSERT_TRUE(q);
+    QStringList rows;
+    while (q->next())
+        rows << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(q->value(0).toString(), q->value(1).toString(), q->value(2).toString(),
+                         q->value(3).toString(), q->value(4).toString());
+    EXPECT_EQ(rows, (QStringList{"R1 0.25 0.25 0.25 0.25", "R2 0 0 0 0", "R3 0 0 0 0"}));
+}
+
 TEST(DemoDb, TheTableNameAsAThirdArgument)
 {
     TestFolder folder;

@@ -1,16 +1,20 @@
 // hexlet-demodb FILE LIBRARY [TABLE]: creates a new Engineering database named FILE and imports the parts-library
 // file LIBRARY into it with "Import new", into the table TABLE or, without one, the table named after the
-// library file. The demo folder starts on it.
+// library file. "Import new" stores 0 in the four band costs; the demo then prices every band of a part at the
+// part's own "Cost" attribute, so that the demo's Parts Lists show real costs. The demo folder starts on it.
+#include "database/librarytables.h"
 #include "libimport/importnew.h"
 #include "platform/dialogs.h"
 #include "platform/enginedb.h"
 #include "platform/newdatabase.h"
 #include "platform/progresssink.h"
+#include "platform/transactionguard.h"
 #include "shell/texthelpers.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QStringList>
 #include <cstdio>
 
@@ -49,6 +53,56 @@ bool promptRefuses(QString name)
     return quiet.inputs > 0;
 }
 
+// Puts each part's "Cost" attribute, where it holds a number, into its band costs Cost1 to Cost4. A table
+// without that attribute is left as it is.
+bool priceBands(const QString& path, const QString& table, QString* why)
+{
+    hexlet::EngineDb db;
+    hexlet::DbError error;
+    const auto failed = [&] {
+        *why = error.text;
+        return false;
+    };
+    if (!db.open(path, &error))
+        return failed();
+    const std::optional<hexlet::TableDef> def = db.table(table, &error);
+    if (!def)
+        return failed();
+    QString costField;
+    for (int f = hexlet::kFirstAttributeField; f < def->fields.size(); ++f)
+        if (def->fields[f].name.compare(QLatin1String("Cost"), Qt::CaseInsensitive) == 0)
+            costField = def->fields[f].name;
+    if (costField.isEmpty())
+        return true;
+    const QString rowId = hexlet::rowIdName(def->fieldNames());
+    const QString quoted = hexlet::EngineDb::quoteIdentifier(def->name);
+    QList<QPair<qint64, double>> prices;
+    {
+        std::optional<QSqlQuery> q = db.query(QStringLiteral("SELECT %1, %2 FROM %3")
+                                                  .arg(rowId, hexlet::EngineDb::quoteIdentifier(costField), quoted),
+                                              {}, &error);
+        if (!q)
+            return failed();
+        while (q->next()) {
+            bool ok = false;
+            const double cost = q->value(1).toString().trimmed().toDouble(&ok);
+            if (ok)
+                prices.append({q->value(0).toLongLong(), cost});
+        }
+    }
+    hexlet::TransactionGuard guard(db, hexlet::TransactionGuard::OnExit::Rollback, &error);
+    if (!guard.begun())
+        return failed();
+    const QString update =
+        QStringLiteral("UPDATE %1 SET Cost1 = ?, Cost2 = ?, Cost3 = ?, Cost4 = ? WHERE %2 = ?").arg(quoted, rowId);
+    for (const auto& [row, cost] : prices)
+        if (!db.exec(update, {cost, cost, cost, cost, row}, &error))
+            return failed();
+    if (!guard.commit(&error))
+        return failed();
+    return true;
+}
+
 // Removes the database and whatever the engine made beside it.
 void removeDatabase(const QString& path)
 {
@@ -66,7 +120,8 @@ int main(int argc, char** argv)
         || (args.size() == 4 && args.at(3).isEmpty())) {
         std::fputs("Usage: hexlet-demodb FILE LIBRARY [TABLE]\n"
                    "Creates FILE as a new Engineering database holding the parts of the library file LIBRARY in the\n"
-                   "table TABLE (by default the library file's name up to its first \".\").\n",
+                   "table TABLE (by default the library file's name up to its first \".\"). Each part's band costs\n"
+                   "Cost1 to Cost4 take the number of its \"Cost\" attribute.\n",
                    stderr);
         return 2;
     }
@@ -113,6 +168,12 @@ int main(int argc, char** argv)
     if (failed) {
         removeDatabase(path);
         std::fprintf(stderr, "hexlet-demodb: the import failed; %s was not made\n", qPrintable(path));
+        return 1;
+    }
+    if (!priceBands(path, table, &why)) {
+        removeDatabase(path);
+        std::fprintf(stderr, "hexlet-demodb: the band costs could not be set (%s); %s was not made\n",
+                     qPrintable(why), qPrintable(path));
         return 1;
     }
     return 0;
