@@ -101,6 +101,9 @@ bool othersPresent(const QString& dbPath)
     QMutexLocker lock(&s.mutex);
     if (!s.files.contains(dbPath))
         return false;
+    // A seat that cannot write the hold file cannot see the others: it counts them as present.
+    if (tableholds::holdFileRefused(dbPath))
+        return true;
     bool present = false;
     tableholds::withHoldFile(dbPath, [&](int fd) {
         if (fd < 0)
@@ -123,7 +126,8 @@ bool exclude(const QString& dbPath)
     tableholds::addUser(dbPath);
     Presence& p = s.files[dbPath];
     ++p.exclusions;
-    if (p.exclusions == 1 && !setPresenceLock(dbPath, p, 0)) {
+    // Nor can it keep them out.
+    if (p.exclusions == 1 && (tableholds::holdFileRefused(dbPath) || !setPresenceLock(dbPath, p, 0))) {
         --p.exclusions;
         if (p.connections == 0)
             s.files.remove(dbPath);

@@ -3,8 +3,9 @@
 // lock on one byte of the database's hold file (its path + ".holds") so that other processes see them. Dropping a
 // table takes its byte exclusively, so it fails while any seat holds the table. POSIX locks belong to the process
 // and go with the first close() of any descriptor of the file, so there is one descriptor per database file, kept
-// while any connection or hold of this process uses it. Where the folder takes no hold file, holds reach only the
-// connections of this process. Database files are named by their canonical path, tables by their folded name.
+// while any connection or hold of this process uses it. A hold file is made with the database file's own
+// permissions. Where the file system takes no locks on it, holds reach only the connections of this process;
+// where the hold file cannot be opened for writing, this seat takes no hold and drops no shared table. Database files are named by their canonical path, tables by their folded name.
 
 #include <QString>
 #include <QtGlobal>
@@ -18,13 +19,14 @@ void addUser(const QString& dbPath);
 void removeUser(const QString& dbPath);
 
 // Takes a hold of `folded`; false when another seat is dropping a table with the same byte for longer than
-// `waitMs`.
+// `waitMs`, or when this seat cannot write the hold file.
 bool take(const QString& dbPath, const QString& folded, int waitMs);
 // Gives back one hold taken by take().
 void release(const QString& dbPath, const QString& folded);
 
 // Runs `drop` while no seat can hold `folded` and returns what it returned; false without running it, with
-// *held set, when a seat of this process holds the table or another keeps it held for longer than `waitMs`.
+// *held set, when a seat of this process holds the table or another keeps it held for longer than `waitMs`, or
+// when this seat cannot write the hold file (and so cannot see the other seats' holds).
 bool dropUnlessHeld(const QString& dbPath, const QString& folded, int waitMs, const std::function<bool()>& drop,
                     bool* held);
 
@@ -35,6 +37,10 @@ quint32 lockOffset(const QString& table);
 // thread of this process locks or unlocks bytes of it. Only a user (addUser) may call it; a lock taken on the
 // descriptor lasts while any user keeps the file open.
 void withHoldFile(const QString& dbPath, const std::function<void(int fd)>& use);
+
+// Whether the hold file of `dbPath` is there, or must be made, but this seat cannot open it for writing: then no
+// hold or presence of another seat can be seen. Only a user (addUser) may call it.
+bool holdFileRefused(const QString& dbPath);
 
 enum class ByteLock { Done, Refused, Unsupported };
 // Sets this process's lock on one byte of a hold file (F_RDLCK, F_WRLCK or F_UNLCK), waiting up to `waitMs`
