@@ -813,7 +813,7 @@ bool EngineDb::dropTable(const QString& name, DbError* error)
         [&] { return d_->run(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(actual)), {}, error); }, &held);
     if (held)
         setError(error, DbErrorKind::Locked,
-                 tableholds::holdFileRefused(d_->canonical)
+                 tableholds::holdFileReadOnly(d_->canonical)
                      ? QStringLiteral("The hold file of the database cannot be written: the table '%1' is not dropped.")
                            .arg(actual)
                      : QStringLiteral("The table '%1' is held open by another seat.").arg(actual));
@@ -940,8 +940,8 @@ TableHold EngineDb::hold(const QString& table, DbError* error)
     const QString folded = table.toCaseFolded();
     if (!tableholds::take(d_->canonical, folded, holdWaitMs())) {
         setError(error, DbErrorKind::Locked,
-                 tableholds::holdFileRefused(d_->canonical)
-                     ? QStringLiteral("The hold file of the database cannot be written: the table '%1' is not held.")
+                 tableholds::holdFileReadOnly(d_->canonical)
+                     ? QStringLiteral("The hold file of the database cannot be read: the table '%1' is not held.")
                            .arg(table)
                      : QStringLiteral("The table '%1' cannot be held open now.").arg(table));
         return held;
@@ -971,8 +971,8 @@ SeatExclusion EngineDb::excludeOtherSeats(DbError* error)
         return exclusion;
     if (!seats::exclude(d_->canonical)) {
         setError(error, DbErrorKind::Locked,
-                 tableholds::holdFileRefused(d_->canonical)
-                     ? QStringLiteral("The hold file of the database cannot be written: other seats cannot be seen.")
+                 tableholds::holdFileReadOnly(d_->canonical)
+                     ? QStringLiteral("The hold file of the database cannot be written: other seats cannot be kept out.")
                      : QStringLiteral("Another seat has the database open."));
         return exclusion;
     }

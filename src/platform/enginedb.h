@@ -185,6 +185,8 @@ public:
     // Gives a shared table the layer's own index on its Part_Name, when it has that field and lacks the index
     // (a table created with OwnIndex::AfterBulkInsert, or one whose bulk insert never came to its end).
     bool buildOwnIndexes(const QString& table, DbError* error = nullptr);
+    // Fails with Locked while a seat holds the table, and always (for a shared table) where this seat cannot write
+    // the database's hold file, since it could not keep the other seats' holds off meanwhile.
     bool dropTable(const QString& name, DbError* error = nullptr);
     bool addField(const QString& table, const FieldDef& field, DbError* error = nullptr);
     bool dropField(const QString& table, const QString& field, DbError* error = nullptr);
@@ -205,7 +207,7 @@ public:
     QString versionText() const;
 
     // Holds `table` open until the hold is released; fails with Locked while another seat is dropping a table
-    // (waited for as long as holdWaitMs()), and when this seat cannot write the database's hold file. Where the
+    // (waited for as long as holdWaitMs()), and when this seat cannot read the database's hold file. Where the
     // file system takes no locks on the hold file, holds reach only the connections of this process.
     TableHold hold(const QString& table, DbError* error = nullptr);
 
@@ -215,7 +217,7 @@ public:
     static QString sqlColumnDeclaration(const QString& name, const QString& sqlType);
 
     // Whether a seat of another process has this database open now. False where the file system takes no locks on
-    // the hold file: no seat can be seen there; true where this seat cannot write the hold file, so cannot tell.
+    // the hold file: no seat can be seen there; true where this seat cannot read the hold file, so cannot tell.
     bool otherSeatsPresent() const;
     // Keeps every other seat from opening the database for as long as the exclusion lives (they wait for it as
     // for a lock, then fail with Locked); the connections of this process open and close as before. Fails with

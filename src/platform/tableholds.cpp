@@ -30,7 +30,7 @@ struct HoldFile {
     int users = 0;
     bool tried = false;
     int fd = -1;
-    bool refused = false;  // the file is there (or must be made) but this seat cannot open it for writing
+    bool readOnly = false;  // this seat cannot open the file for writing (fd, if any, is open for reading only)
     QHash<quint32, LockedByte> bytes;
 };
 
@@ -109,9 +109,12 @@ int holdFileFd(HoldFile& f, const QString& dbPath)
             if (f.fd < 0 && errno != EEXIST)
                 break;
         }
-        // A seat that cannot write the hold file can neither show its holds nor see the others': whatever
-        // needs them is refused rather than done blind.
-        f.refused = f.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+        // A seat that cannot write the hold file can still show its holds and its presence (shared locks need
+        // only reading) and see the others', but it cannot keep them out: what needs that is refused.
+        if (f.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            f.readOnly = true;
+            f.fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        }
     }
     return f.fd;
 }
@@ -175,7 +178,8 @@ bool take(const QString& dbPath, const QString& folded, int waitMs)
     LockedByte& byte = file.bytes[offset];
     if (byte.count == 0) {
         const int fd = holdFileFd(file, dbPath);
-        if (file.refused) {
+        if (fd < 0 && file.readOnly) {
+            // A hold no other seat could see.
             file.bytes.remove(offset);
             return false;
         }
@@ -229,7 +233,7 @@ bool dropUnlessHeld(const QString& dbPath, const QString& folded, int waitMs, co
     }
     HoldFile& file = r.files[dbPath];
     const int fd = holdFileFd(file, dbPath);
-    if (file.refused) {
+    if (file.readOnly) {
         *held = true;
         return false;
     }
@@ -272,7 +276,7 @@ void withHoldFile(const QString& dbPath, const std::function<void(int fd)>& use)
     use(f == r.files.end() ? -1 : holdFileFd(*f, dbPath));
 }
 
-bool holdFileRefused(const QString& dbPath)
+bool holdFileReadOnly(const QString& dbPath)
 {
     HoldRegistry& r = holdRegistry();
     QMutexLocker lock(&r.mutex);
@@ -280,7 +284,7 @@ bool holdFileRefused(const QString& dbPath)
     if (f == r.files.end())
         return false;
     holdFileFd(*f, dbPath);
-    return f->refused;
+    return f->readOnly;
 }
 
 ByteLock lockByte(int fd, short type, quint32 offset, int waitMs)

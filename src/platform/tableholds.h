@@ -5,7 +5,8 @@
 // and go with the first close() of any descriptor of the file, so there is one descriptor per database file, kept
 // while any connection or hold of this process uses it. A hold file is made with the database file's own
 // permissions. Where the file system takes no locks on it, holds reach only the connections of this process;
-// where the hold file cannot be opened for writing, this seat takes no hold and drops no shared table. Database files are named by their canonical path, tables by their folded name.
+// where the hold file cannot be opened for writing, this seat's holds still show (a shared lock needs only
+// reading), but it drops no shared table, and where it cannot be read either, it takes no hold. Database files are named by their canonical path, tables by their folded name.
 
 #include <QString>
 #include <QtGlobal>
@@ -19,7 +20,7 @@ void addUser(const QString& dbPath);
 void removeUser(const QString& dbPath);
 
 // Takes a hold of `folded`; false when another seat is dropping a table with the same byte for longer than
-// `waitMs`, or when this seat cannot write the hold file.
+// `waitMs`, or when this seat can neither write nor read the hold file.
 bool take(const QString& dbPath, const QString& folded, int waitMs);
 // Gives back one hold taken by take().
 void release(const QString& dbPath, const QString& folded);
@@ -38,9 +39,9 @@ quint32 lockOffset(const QString& table);
 // descriptor lasts while any user keeps the file open.
 void withHoldFile(const QString& dbPath, const std::function<void(int fd)>& use);
 
-// Whether the hold file of `dbPath` is there, or must be made, but this seat cannot open it for writing: then no
-// hold or presence of another seat can be seen. Only a user (addUser) may call it.
-bool holdFileRefused(const QString& dbPath);
+// Whether this seat cannot open the hold file of `dbPath` for writing (it may have it open for reading): then it
+// cannot drop a held table or keep the other seats out. Only a user (addUser) may call it.
+bool holdFileReadOnly(const QString& dbPath);
 
 enum class ByteLock { Done, Refused, Unsupported };
 // Sets this process's lock on one byte of a hold file (F_RDLCK, F_WRLCK or F_UNLCK), waiting up to `waitMs`

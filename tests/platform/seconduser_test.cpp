@@ -120,47 +120,75 @@ TEST_F(SecondUser, TheHoldFileTakesTheDatabasesPermissionsSoTheSecondUserSeesThe
 }
 
 // A hold file the second user cannot write (another user made it under a narrow umask): its seat does not pretend
-// that no seat holds anything or has the database open.
-TEST_F(SecondUser, ASeatThatCannotWriteTheHoldFileRefusesWhatNeedsTheHolds)
+// that no seat holds anything or has the database open. It drops nothing and cannot be alone with the file. Where
+// it can read the file, its own holds and presence still show to the other seats; where it cannot, it takes no
+// hold, which nobody would see.
+TEST_F(SecondUser, ASeatThatCannotWriteTheHoldFileDropsNothingAndCannotBeAlone)
 {
-    {
-        QFile f(holds);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    // Made by a user that is neither of the two, so that no seat here widens it.
-    ASSERT_EQ(::chown(QFile::encodeName(holds).constData(), 1, 1), 0);
-    ASSERT_TRUE(QFile::setPermissions(holds, kOwnerWrites));
-    EngineDb first;
-    ASSERT_TRUE(first.open(path));
-    TableHold load = first.hold(QStringLiteral("DesignData"));
-    ASSERT_TRUE(load.holds());
-
     const struct {
         const char* name;
-        QStringList arguments;
-        QByteArray word;
-    } refused[] = {
-        {"dropping a table the first user holds", {QStringLiteral("--drop"), path, QStringLiteral("DesignData")},
-         "dropped"},
-        {"dropping a table nobody holds", {QStringLiteral("--drop"), path, QStringLiteral("Spare")}, "dropped"},
-        {"holding a table", {path, QStringLiteral("Spare")}, "held"},
-        {"keeping the other seats out, as the compaction does", {QStringLiteral("--alone"), path}, "alone"},
+        QFileDevice::Permissions mode;
+        bool readable;
+    } files[] = {
+        {"readable", kOwnerWrites, true},
+        {"not readable", QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
     };
-    for (const auto& c : refused) {
-        SCOPED_TRACE(c.name);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        QFile::remove(holds);
+        {
+            QFile f(holds);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        // Made by a user that is neither of the two, so that no seat here widens it.
+        ASSERT_EQ(::chown(QFile::encodeName(holds).constData(), 1, 1), 0);
+        ASSERT_TRUE(QFile::setPermissions(holds, file.mode));
+        EngineDb first;
+        first.setLockWaitMs(300);
+        ASSERT_TRUE(first.open(path));
+        TableHold load = first.hold(QStringLiteral("DesignData"));
+        ASSERT_TRUE(load.holds());
+
+        const struct {
+            const char* name;
+            QStringList arguments;
+            QByteArray word;
+        } refused[] = {
+            {"dropping a table the first user holds",
+             {QStringLiteral("--drop"), path, QStringLiteral("DesignData")},
+             "dropped"},
+            {"dropping a table nobody holds", {QStringLiteral("--drop"), path, QStringLiteral("Spare")}, "dropped"},
+            {"keeping the other seats out, as the compaction does", {QStringLiteral("--alone"), path}, "alone"},
+        };
+        for (const auto& c : refused) {
+            SCOPED_TRACE(c.name);
+            int code = 0;
+            QByteArray errors;
+            EXPECT_FALSE(secondUserDoes(c.arguments, c.word, &code, &errors));
+            EXPECT_EQ(code, 1);
+            EXPECT_TRUE(errors.contains("hold file of the database cannot be written")) << errors.toStdString();
+        }
+        EXPECT_TRUE(first.hasTable(QStringLiteral("DesignData")));
+        EXPECT_TRUE(first.hasTable(QStringLiteral("Spare")));
+
+        OtherSeat second(QStringList{QStringLiteral("--wait-ms"), QStringLiteral("300"), path,
+                                     QStringLiteral("Spare")},
+                         "held", SeatUser::SecondUser);
+        EXPECT_EQ(second.ready(), file.readable) << second.errors().toStdString();
+        if (file.readable) {
+            EXPECT_FALSE(first.dropTable(QStringLiteral("Spare")));
+            EXPECT_TRUE(first.otherSeatsPresent());
+            EXPECT_FALSE(first.excludeOtherSeats().holds());
+        } else {
+            EXPECT_TRUE(second.errors().contains("cannot be read"));
+        }
+        second.finish();
+        // The rest of the database is the second user's as it is the first's.
         int code = 0;
-        QByteArray errors;
-        EXPECT_FALSE(secondUserDoes(c.arguments, c.word, &code, &errors));
-        EXPECT_EQ(code, 1);
-        EXPECT_TRUE(errors.contains("hold file of the database cannot be written")) << errors.toStdString();
+        EXPECT_TRUE(secondUserDoes({QStringLiteral("--write"), path, QStringLiteral("Spare"), QStringLiteral("1")},
+                                   "written", &code));
+        EXPECT_EQ(code, 0);
     }
-    EXPECT_TRUE(first.hasTable(QStringLiteral("DesignData")));
-    EXPECT_TRUE(first.hasTable(QStringLiteral("Spare")));
-    // The rest of the database is the second user's as it is the first's.
-    int code = 0;
-    EXPECT_TRUE(secondUserDoes({QStringLiteral("--write"), path, QStringLiteral("Spare"), QStringLiteral("1")},
-                               "written", &code));
-    EXPECT_EQ(code, 0);
 }
 
 // SQLite would open such a database read-only and fail at the first write; the layer refuses it at opening.
