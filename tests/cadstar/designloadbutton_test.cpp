@@ -447,11 +447,14 @@ TEST_F(LoadButton, ALibraryJustImportedIsCrossCheckedAtOnce)
 {
     const QString library = p.dir.file(QStringLiteral("Resistors.lib"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(HEXLET_FIXTURES "/libraries/Resistors.lib"), library));
+    s.PartType->setCurrentRow(0);
+    ASSERT_EQ(Selector::chosenText(s.PartType), QStringLiteral("Caps"));
     s.selectTab(Selector::TabImportExport);
     p.dialogs.answerFile(library);
     QTest::mouseClick(s.ImportLibraryButton, Qt::LeftButton);
     ASSERT_EQ(p.dialogs.messageTexts().size(), 0u);
     EXPECT_EQ(entries(s.PartType), (QStringList{"Caps", "Resistors"}));
+    EXPECT_EQ(Selector::chosenText(s.PartType), QStringLiteral("Caps"));
     EXPECT_TRUE(entries(s.TableListCombo).contains(QStringLiteral("Resistors")));
 
     s.selectTab(Selector::TabPartsList);
