@@ -84,7 +84,23 @@ private:
     bool libraryUpdate(Row& row, const LibraryPartRecord& record, QStringList& added);
     bool store(const Row& row);
     // Keeps what was stored so far: before a box, at a stop and at every end.
-    void keepRows() { guard_->commitAndContinue(); batch_.restart(); }
+    void keepRows()
+    {
+        if (guard_)
+            guard_->commitAndContinue();
+        batch_.restart();
+    }
+    // The database is closed under the load during its pause (another file opened in its place, or the
+    // compaction): the rows stored so far are kept, the connection is let go, and the load ends at its next step.
+    void releaseConnection()
+    {
+        if (guard_)
+            guard_->commit();
+        guard_.reset();
+        insert_ = EngineStatement();
+        currentRecordset_.release();
+        connectionLost_ = true;
+    }
     Answer ask(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons = MessageButtons::Ok)
     {
         keepRows();
@@ -109,6 +125,8 @@ private:
     bool schematic_ = false;
     std::optional<TransactionGuard> guard_;
     EngineStatement insert_;
+    ConnectionUse use_;  // the walk's use of the connection, through its pauses
+    bool connectionLost_ = false;
     QElapsedTimer batch_;
 
     int total_ = 0;
@@ -159,7 +177,9 @@ DesignLoadResult Load::run(const std::function<ConnectedDesign()>& connect)
 
     Step step = Step::Next;
     cadstar::ComponentList list;
-    bool listed = RecreateDesignData(db_, currentRecordset_);
+    // Both tables are held from here on, or the load does not go on: another seat could drop them under it.
+    bool listed = bomData.holds() && RecreateDesignData(db_, currentRecordset_)
+                  && OpenDesignDataRecordset(db_, currentRecordset_);
     if (listed) {
         const std::optional<cadstar::ComponentList> components = design_.GetComponents();
         listed = components && !components->isNothing();
@@ -172,8 +192,8 @@ DesignLoadResult Load::run(const std::function<ConnectedDesign()>& connect)
     } else {
         progress_.setProgress(0);
         progress_.showProgress(true);
-        OpenDesignDataRecordset(db_, currentRecordset_);
         guard_.emplace(db_);
+        use_ = db_.use({[this] { keepRows(); }, [this] { releaseConnection(); }});
         QString marks;
         for (int i = 0; i < kDesignDataColumns; ++i)
             marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
@@ -197,9 +217,11 @@ DesignLoadResult Load::run(const std::function<ConnectedDesign()>& connect)
             step = component(c);
         }
     }
-    guard_->commit();
+    if (guard_)
+        guard_->commit();
     guard_.reset();
     insert_ = EngineStatement();
+    use_.end();
     bomData.release();
     if (result_.end != LoadEnd::Failed && result_.end != LoadEnd::VariantLimit &&
         result_.end != LoadEnd::AttributeLimit && result_.end != LoadEnd::Cancelled &&
@@ -256,6 +278,8 @@ Load::Step Load::component(cadstar::Component& c)
         windowAfterLoad();
         return end(LoadEnd::WindowClosed);
     }
+    if (connectionLost_)
+        return fail();
     if (panel_.stopClicked()) {
         keepRows();
         progress_.setStatus(QStringLiteral("Stopped loading data"));

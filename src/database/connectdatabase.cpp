@@ -11,6 +11,27 @@
 
 namespace hexlet {
 
+namespace {
+
+// The library tables of `tables` into PartType, in catalogue order. Filling the list chooses no library; the
+// entry named `chosen`, when there is one, is chosen again.
+void listLibraries(Selector& s, const QList<TableDef>& tables, const QString& chosen)
+{
+    const QSignalBlocker quiet(s.PartType);
+    s.PartType->clear();
+    for (const TableDef& t : tables) {
+        if (!isLibraryTable(t))
+            continue;
+        s.PartType->addItem(t.name);
+        if (!chosen.isEmpty() && t.name == chosen) {
+            s.PartType->setCurrentRow(s.PartType->count() - 1);
+            s.PartType->currentItem()->setSelected(true);
+        }
+    }
+}
+
+}  // namespace
+
 void ConnectDatabase(Selector& s)
 {
     AppState& st = s.state();
@@ -22,12 +43,7 @@ void ConnectDatabase(Selector& s)
     }
     QList<TableDef> tables;
     if (st.EngineeringDb.tables(&tables) && tables.size() > 1) {
-        // Filling the list chooses no library.
-        const QSignalBlocker quiet(s.PartType);
-        s.PartType->clear();
-        for (const TableDef& t : tables)
-            if (isLibraryTable(t))
-                s.PartType->addItem(t.name);
+        listLibraries(s, tables, QString());
         // The field names of the last table go into every search-field list, after what the lists hold.
         for (QComboBox* combo : s.FieldCombo) {
             const QString text = combo->currentText();
@@ -39,6 +55,13 @@ void ConnectDatabase(Selector& s)
     s.dialogs().message(QStringLiteral("Database tables have not been defined\nPlease select Import/Export to load data"),
                         QStringLiteral("Data Access Error"), MessageIcon::Critical);
     st.DatabaseReady = false;
+}
+
+void RelistLibraries(Selector& s)
+{
+    QList<TableDef> tables;
+    if (s.state().EngineeringDb.isOpen() && s.state().EngineeringDb.tables(&tables))
+        listLibraries(s, tables, Selector::chosenText(s.PartType));
 }
 
 void RefreshTableList(Selector& s)

@@ -12,6 +12,9 @@ class Selector;
 // Opens the database DatabasePath names and fills the library list and the four search-field lists; reports a
 // database that cannot be opened or holds no tables, and then clears DatabaseReady.
 void ConnectDatabase(Selector& s);
+// Lists the library tables of the open database in the Selector's library list again, as they are now, without
+// reopening it and without a word when the catalogue cannot be read; the library chosen stays chosen.
+void RelistLibraries(Selector& s);
 // Lists the library tables in the Import/Export panel's table box.
 void RefreshTableList(Selector& s);
 // createLibraryTable on the window's database, with its dialogs.

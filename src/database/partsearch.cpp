@@ -322,8 +322,12 @@ bool reopenKeepingResults(Selector& s, const std::function<bool()>& reopen)
         if (!ok)
             rows.clear();
     }
+    const quint64 before = db.connectionId();
     if (!reopen())
         return false;
+    // A connection that a running procedure still uses stays open: the grid's table is still there.
+    if (db.connectionId() == before)
+        return true;
     if (rows.empty()) {
         // Nothing to take over: a grid whose table the new connection lacks has nothing left to read.
         if (!table.isEmpty() && !db.hasTable(table))

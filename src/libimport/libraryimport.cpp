@@ -1,5 +1,6 @@
 #include "libimport/libraryimport.h"
 
+#include "database/connectdatabase.h"
 #include "database/partsearch.h"
 #include "libimport/importnew.h"
 #include "libimport/libraryfile.h"
@@ -8,6 +9,7 @@
 #include "shell/windowprogress.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,8 +54,19 @@ void ImportNewLibrary(Selector& s)
     request.reopen = [&] { return reopenKeepingResults(s, [&] { return st.EngineeringDb.open(st.DatabasePath); }); };
     request.replaceQuestionMark = ticked(s.ReplaceQuestionMark);
     request.replacement = s.ReplaceQMark[0]->isChecked() ? QLatin1Char(' ') : QLatin1Char('_');
-    WindowProgress progress(s.PB2, s.SB2);
-    keep(st, importNewLibrary(request, st.EngineeringDb, s.dialogs(), progress));
+    LibraryImportResult result;
+    {
+        WindowProgress progress(s.PB2, s.SB2);
+        result = importNewLibrary(request, st.EngineeringDb, s.dialogs(), progress);
+    }
+    keep(st, result);
+    // A table the import made is a library at once: in the Selector's list, which the search, the cross-check,
+    // the Fit Options and the Parts List go through, and in the Import/Export panel's box.
+    if (result.tableName && st.EngineeringDb.hasTable(*result.tableName)) {
+        RelistLibraries(s);
+        if (s.TableListCombo->findText(*result.tableName, Qt::MatchFixedString) < 0)
+            RefreshTableList(s);
+    }
 }
 
 void UpdateExistingLibrary(Selector& s)

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "platform/enginefunctions.h"
 #include "platform/engineerror.h"
@@ -188,6 +190,12 @@ bool bringIndexesUpToDate(QSqlQuery& q, DbError* failure)
     return true;
 }
 
+// Whether this user can write `path`, as the engine will try to.
+bool writable(const QString& path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
 QString uriFor(const QString& path)
 {
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"))
@@ -219,6 +227,12 @@ QStringList TableDef::fieldNames() const
 
 // -------------------------------------------------------------------------------------------------------------------
 
+struct ConnectionUse::Entry {
+    ConnectionUser user;
+    bool active = true;
+    bool lost = false;
+};
+
 struct EngineDb::Impl {
     explicit Impl(const EngineDb& owner) : owner(owner) {}
     const EngineDb& owner;  // for the catalogue's statements, run straight through the engine
@@ -227,10 +241,17 @@ struct EngineDb::Impl {
     QString path;       // as given to open()
     QString canonical;  // the file itself, shared by every connection of this process
     sqlite3* handle = nullptr;
+    quint64 id = 0;  // the number of the connection, unique in this process
+    std::vector<std::shared_ptr<ConnectionUse::Entry>> uses;  // the procedures using this connection
     int lockWaitMs = EngineDb::kLockWaitMs;
     qint64 memoryBound = EngineDb::kMemoryBoundBytes;
 
     bool isOpen() const { return !connectionName.isEmpty() && db.isOpen(); }
+    bool inUse()
+    {
+        std::erase_if(uses, [](const std::shared_ptr<ConnectionUse::Entry>& e) { return !e->active; });
+        return !uses.empty();
+    }
 
     // The table named `name` ignoring case, as it is written in the schema; empty when there is none.
     QString actualTableName(const QString& name, DbError* error) const;
@@ -302,7 +323,23 @@ bool EngineDb::open(const QString& path, DbError* error)
         return false;
     }
     const QString canonical = info.canonicalFilePath();
-    const QString name = QStringLiteral("hexlet-engine-%1").arg(++connectionCounter);
+    // A file this user cannot write, or whose folder cannot take the journal, would open read-only: every
+    // write would fail later, so it does not open.
+    if (!writable(canonical) || !writable(info.absolutePath())) {
+        setError(error, DbErrorKind::ReadOnly, QStringLiteral("The database %1 cannot be written.").arg(path));
+        return false;
+    }
+    // The connection in use already serves this file: it stays, and what its procedures wrote is kept.
+    if (d_->isOpen() && canonical == d_->canonical && d_->inUse()) {
+        const auto uses = d_->uses;
+        for (const auto& use : uses)
+            if (use->active && use->user.keepWork)
+                use->user.keepWork();
+        clearError(error);
+        return true;
+    }
+    const quint64 id = ++connectionCounter;
+    const QString name = QStringLiteral("hexlet-engine-%1").arg(id);
 
     // This seat shows as present before it reads the file, and stays out while another seat keeps it out.
     if (!seats::enter(canonical, d_->lockWaitMs)) {
@@ -322,6 +359,9 @@ bool EngineDb::open(const QString& path, DbError* error)
                 failure.kind = DbErrorKind::FileMissing;
         } else if (!(handle = sqliteHandle(db)) || !registerEngineFunctions(handle)) {
             failure = makeError(DbErrorKind::Other, QStringLiteral("The database engine cannot be set up."));
+        } else if (sqlite3_db_readonly(handle, "main") != 0) {
+            // The engine fell back to reading only.
+            failure = makeError(DbErrorKind::ReadOnly, QStringLiteral("The database %1 cannot be written.").arg(path));
         } else {
             sqlite3_busy_timeout(handle, d_->lockWaitMs);
             QSqlQuery q(db);
@@ -357,6 +397,7 @@ bool EngineDb::open(const QString& path, DbError* error)
     d_->path = path;
     d_->canonical = canonical;
     d_->handle = handle;
+    d_->id = id;
     clearError(error);
     return true;
 }
@@ -365,6 +406,19 @@ void EngineDb::close()
 {
     if (d_->connectionName.isEmpty())
         return;
+    // The procedures still using the connection keep their work and let go of it first.
+    const auto uses = std::exchange(d_->uses, {});
+    for (const auto& use : uses) {
+        if (!use->active)
+            continue;
+        use->active = false;
+        use->lost = true;
+        if (use->user.release)
+            use->user.release();
+    }
+    // Nothing is left in a transaction that holds the file locked for the other seats.
+    if (d_->handle && sqlite3_get_autocommit(d_->handle) == 0)
+        sqlite3_exec(d_->handle, "ROLLBACK", nullptr, nullptr, nullptr);
     d_->db.close();
     d_->db = QSqlDatabase();
     d_->handle = nullptr;
@@ -373,9 +427,45 @@ void EngineDb::close()
     seats::leave(d_->canonical);
     d_->path.clear();
     d_->canonical.clear();
+    d_->id = 0;
 }
 
 bool EngineDb::isOpen() const { return d_->isOpen(); }
+
+quint64 EngineDb::connectionId() const { return d_->id; }
+
+ConnectionUse EngineDb::use(ConnectionUser user)
+{
+    ConnectionUse use;
+    if (!isOpen())
+        return use;
+    use.entry_ = std::make_shared<ConnectionUse::Entry>();
+    use.entry_->user = std::move(user);
+    d_->uses.push_back(use.entry_);
+    return use;
+}
+
+ConnectionUse::ConnectionUse(ConnectionUse&& other) noexcept : entry_(std::move(other.entry_)) {}
+
+ConnectionUse& ConnectionUse::operator=(ConnectionUse&& other) noexcept
+{
+    if (this != &other) {
+        end();
+        entry_ = std::move(other.entry_);
+    }
+    return *this;
+}
+
+ConnectionUse::~ConnectionUse() { end(); }
+
+bool ConnectionUse::lost() const { return entry_ && entry_->lost; }
+
+void ConnectionUse::end()
+{
+    if (entry_)
+        entry_->active = false;
+    entry_.reset();
+}
 
 bool EngineDb::requireOpen(DbError* error) const
 {
@@ -722,7 +812,11 @@ bool EngineDb::dropTable(const QString& name, DbError* error)
         d_->canonical, actual.toCaseFolded(), holdWaitMs(),
         [&] { return d_->run(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(actual)), {}, error); }, &held);
     if (held)
-        setError(error, DbErrorKind::Locked, QStringLiteral("The table '%1' is held open by another seat.").arg(actual));
+        setError(error, DbErrorKind::Locked,
+                 tableholds::holdFileReadOnly(d_->canonical)
+                     ? QStringLiteral("The hold file of the database cannot be written: the table '%1' is not dropped.")
+                           .arg(actual)
+                     : QStringLiteral("The table '%1' is held open by another seat.").arg(actual));
     return ok;
 }
 
@@ -845,7 +939,11 @@ TableHold EngineDb::hold(const QString& table, DbError* error)
     }
     const QString folded = table.toCaseFolded();
     if (!tableholds::take(d_->canonical, folded, holdWaitMs())) {
-        setError(error, DbErrorKind::Locked, QStringLiteral("The table '%1' cannot be held open now.").arg(table));
+        setError(error, DbErrorKind::Locked,
+                 tableholds::holdFileReadOnly(d_->canonical)
+                     ? QStringLiteral("The hold file of the database cannot be read: the table '%1' is not held.")
+                           .arg(table)
+                     : QStringLiteral("The table '%1' cannot be held open now.").arg(table));
         return held;
     }
     held.registry_ = d_->canonical;
@@ -872,7 +970,10 @@ SeatExclusion EngineDb::excludeOtherSeats(DbError* error)
     if (!requireOpen(error))
         return exclusion;
     if (!seats::exclude(d_->canonical)) {
-        setError(error, DbErrorKind::Locked, QStringLiteral("Another seat has the database open."));
+        setError(error, DbErrorKind::Locked,
+                 tableholds::holdFileReadOnly(d_->canonical)
+                     ? QStringLiteral("The hold file of the database cannot be written: other seats cannot be kept out.")
+                     : QStringLiteral("Another seat has the database open."));
         return exclusion;
     }
     exclusion.dbPath_ = d_->canonical;

@@ -1,9 +1,9 @@
 #pragma once
 // The database engine layer: the Engineering database is one SQLite file used through Qt Sql. The layer keeps
 // the behaviour the rest of the program relies on:
-//  - the file is opened shared and read-write, never created on open; a lock that another seat holds is waited
-//    on for a few seconds and then reported as DbErrorKind::Locked; rollback journal (not WAL), so the file may
-//    lie on a network share;
+//  - the file is opened shared and read-write, never created on open and never read-only: a file or folder this
+//    user cannot write fails to open; a lock that another seat holds is waited on for a few seconds and then
+//    reported as DbErrorKind::Locked; rollback journal (not WAL), so the file may lie on a network share;
 //  - a catalogue of table definitions, names sorted ignoring case, each with its fields in order and their
 //    types, the engine's own system table (sqlite_schema) included as the original engine's were; table and
 //    field names are looked up ignoring case;
@@ -17,6 +17,8 @@
 //    is not a number of their kind; tonum(x) converts a value compared with a numeric field and fails when it
 //    cannot (comparisonPlaceholder gives the right form);
 //  - tables and fields are created and dropped; a table that a TableHold of any seat covers cannot be dropped;
+//  - nothing closes a connection that a running procedure still uses (a ConnectionUse): reopening the same file
+//    keeps it, and replacing or closing it tells the procedure first;
 //  - each seat's presence on the file shows to the other seats, and a seat can keep the others out while it must
 //    be alone with the file (the compaction);
 //  - a long write keeps its changes in memory, up to a bound, so that other seats go on reading until it
@@ -33,6 +35,7 @@
 #include <QString>
 #include <QVariant>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -61,6 +64,7 @@ enum class DbErrorKind {
     None,
     NotOpen,       // no database open
     FileMissing,   // the path names no file
+    ReadOnly,      // the file, or its folder (where the journal is made), cannot be written by this user
     NotADatabase,  // the file is not a database of this engine
     Locked,        // held open by another seat: waited for, then given up
     Constraint,    // a value a field does not take (empty text, not a number of its kind, out of range)
@@ -78,6 +82,35 @@ struct DbError {
 };
 
 class EngineDb;
+
+// What a procedure that keeps using the connection across events (the design load, whose pause lets other
+// handlers run) does when another one reopens or closes the database meanwhile.
+struct ConnectionUser {
+    // The same file is opened again: the connection stays, and the procedure keeps what it has written so far.
+    std::function<void()> keepWork;
+    // The connection is about to close (another file was opened in its place, or the database is closed): the
+    // procedure keeps what it has written, lets go of its statements and stops using the connection.
+    std::function<void()> release;
+};
+
+// A procedure's use of the open connection, for as long as it lives. Move-only; an empty use uses nothing.
+class ConnectionUse {
+public:
+    ConnectionUse() = default;
+    ConnectionUse(ConnectionUse&& other) noexcept;
+    ConnectionUse& operator=(ConnectionUse&& other) noexcept;
+    ConnectionUse(const ConnectionUse&) = delete;
+    ConnectionUse& operator=(const ConnectionUse&) = delete;
+    ~ConnectionUse();
+    // The connection it used was closed (its release ran).
+    bool lost() const;
+    void end();
+
+private:
+    friend class EngineDb;
+    struct Entry;
+    std::shared_ptr<Entry> entry_;
+};
 
 // Keeps a table held open for as long as it lives, as an open recordset does: no seat can drop the table
 // meanwhile. Move-only; an empty hold holds nothing.
@@ -118,10 +151,17 @@ public:
     static void removeNewFile(const QString& path);
 
     // Opens `path` shared and read-write; once it is open, it replaces any connection this object held, which a
-    // failure leaves open as it was. Fails with FileMissing
-    // when no such file exists (nothing is created) and NotADatabase when the file is not one.
+    // failure leaves open as it was. Fails with FileMissing when no such file exists (nothing is created),
+    // NotADatabase when the file is not one, and ReadOnly when this user cannot write the file or its folder.
+    // While a procedure uses the connection (use()), opening the same file again keeps the connection (after
+    // asking the procedure to keep its work), and opening another file first releases the procedure.
     bool open(const QString& path, DbError* error = nullptr);
+    // Closes the connection, releasing every procedure that still uses it first.
     void close();
+    // Registers a procedure that uses the open connection across events; it ends with the returned use.
+    ConnectionUse use(ConnectionUser user);
+    // Tells one connection from another: changes whenever open() replaces the connection.
+    quint64 connectionId() const;
     bool isOpen() const;
     QString path() const;
     QSqlDatabase connection() const;
@@ -145,6 +185,8 @@ public:
     // Gives a shared table the layer's own index on its Part_Name, when it has that field and lacks the index
     // (a table created with OwnIndex::AfterBulkInsert, or one whose bulk insert never came to its end).
     bool buildOwnIndexes(const QString& table, DbError* error = nullptr);
+    // Fails with Locked while a seat holds the table, and always (for a shared table) where this seat cannot write
+    // the database's hold file, since it could not keep the other seats' holds off meanwhile.
     bool dropTable(const QString& name, DbError* error = nullptr);
     bool addField(const QString& table, const FieldDef& field, DbError* error = nullptr);
     bool dropField(const QString& table, const QString& field, DbError* error = nullptr);
@@ -164,9 +206,9 @@ public:
     // The engine's name and version, for example "SQLite 3.40.1".
     QString versionText() const;
 
-    // Holds `table` open until the hold is released; fails with Locked only while another seat is dropping a
-    // table (waited for as long as holdWaitMs()). Where the database's folder takes no hold file, holds reach
-    // only the connections of this process.
+    // Holds `table` open until the hold is released; fails with Locked while another seat is dropping a table
+    // (waited for as long as holdWaitMs()), and when this seat cannot read the database's hold file. Where the
+    // file system takes no locks on the hold file, holds reach only the connections of this process.
     TableHold hold(const QString& table, DbError* error = nullptr);
 
     // The column declaration, for an SQL CREATE TABLE statement, of a column named `name` that the statement gives
@@ -174,13 +216,13 @@ public:
     // empty text; a number refuses a value that is not a number of its kind.
     static QString sqlColumnDeclaration(const QString& name, const QString& sqlType);
 
-    // Whether a seat of another process has this database open now. False where the database's folder takes no
-    // hold file: no seat can be seen there.
+    // Whether a seat of another process has this database open now. False where the file system takes no locks on
+    // the hold file: no seat can be seen there; true where this seat cannot read the hold file, so cannot tell.
     bool otherSeatsPresent() const;
     // Keeps every other seat from opening the database for as long as the exclusion lives (they wait for it as
     // for a lock, then fail with Locked); the connections of this process open and close as before. Fails with
-    // Locked, at once, while another seat has the database open. Where the folder takes no hold file there are
-    // no seats to keep out, and it holds.
+    // Locked, at once, while another seat has the database open or this seat cannot write the hold file. Where
+    // the file system takes no locks on the hold file there are no seats to keep out, and it holds.
     SeatExclusion excludeOtherSeats(DbError* error = nullptr);
 
     // A name as a delimited identifier: "name" with every double quote doubled.

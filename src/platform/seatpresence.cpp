@@ -101,10 +101,14 @@ bool othersPresent(const QString& dbPath)
     QMutexLocker lock(&s.mutex);
     if (!s.files.contains(dbPath))
         return false;
+    // A seat that can neither write nor read the hold file cannot see the others: it counts them as present.
+    const bool blind = tableholds::holdFileReadOnly(dbPath);
     bool present = false;
     tableholds::withHoldFile(dbPath, [&](int fd) {
-        if (fd < 0)
+        if (fd < 0) {
+            present = blind;
             return;
+        }
         // Locks of this process never conflict with its own, so only another process's show here.
         struct flock fl = {};
         fl.l_type = F_WRLCK;
@@ -123,7 +127,8 @@ bool exclude(const QString& dbPath)
     tableholds::addUser(dbPath);
     Presence& p = s.files[dbPath];
     ++p.exclusions;
-    if (p.exclusions == 1 && !setPresenceLock(dbPath, p, 0)) {
+    // A seat that cannot write the hold file cannot keep the others out.
+    if (p.exclusions == 1 && (tableholds::holdFileReadOnly(dbPath) || !setPresenceLock(dbPath, p, 0))) {
         --p.exclusions;
         if (p.connections == 0)
             s.files.remove(dbPath);

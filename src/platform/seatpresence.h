@@ -3,8 +3,9 @@
 // the database's hold file shared (the byte past those of the table holds), so another process sees it there;
 // a seat that must be alone with the file (the compaction) locks that byte exclusively, which no other seat can
 // do while one has the file open, and which keeps every other seat from opening it until the lock is given
-// back. The connections of one process are one seat. Where the folder takes no hold file, no seat sees
-// another. Database files are named by their canonical path, as the table holds name them.
+// back. The connections of one process are one seat. Where the file system takes no locks on the hold file, no
+// seat sees another; a seat that cannot open the hold file for writing still shows and sees the others (shared
+// locks need only reading) but cannot keep them out, and one that cannot read it either counts them as present. Database files are named by their canonical path, as the table holds name them.
 
 #include <QString>
 #include <QtGlobal>
@@ -39,9 +40,10 @@ constexpr quint32 kPresenceByte = 1u << 30;
 bool enter(const QString& dbPath, int waitMs);
 // A connection that enter() let in closes.
 void leave(const QString& dbPath);
-// Whether another process has the file open.
+// Whether another process has the file open; true when this seat cannot read the hold file, and so cannot tell.
 bool othersPresent(const QString& dbPath);
-// Keeps every other seat out; false, at once, while another has the file open. Ended by endExclusion().
+// Keeps every other seat out; false, at once, while another has the file open or this seat cannot write the hold
+// file. Ended by endExclusion().
 bool exclude(const QString& dbPath);
 void endExclusion(const QString& dbPath);
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/enginedb.h"
@@ -29,6 +30,7 @@ struct HoldFile {
     int users = 0;
     bool tried = false;
     int fd = -1;
+    bool readOnly = false;  // this seat cannot open the file for writing (fd, if any, is open for reading only)
     QHash<quint32, LockedByte> bytes;
 };
 
@@ -58,12 +60,61 @@ void removeUserLocked(HoldRegistry& r, const QString& dbPath)
     r.files.erase(it);
 }
 
+// Makes the hold file with the database file's own permissions (and, where this user may, its group), so
+// that every user who can write the database can write its hold file too, whatever this user's umask.
+int createHoldFile(const QByteArray& name, const QString& dbPath)
+{
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return fd;
+    struct stat db = {};
+    if (::stat(QFile::encodeName(dbPath).constData(), &db) == 0) {
+        if (::fchown(fd, uid_t(-1), db.st_gid) != 0) {
+            // Not a member of the database's group: the file keeps this user's own.
+        }
+        ::fchmod(fd, db.st_mode & 0666);
+    }
+    return fd;
+}
+
+// A hold file this user made narrower than its database (by an earlier version, under this user's umask) gets
+// the database's permissions, so that the other users of the database can open it from then on.
+void widenToDatabase(int fd, const QString& dbPath)
+{
+    struct stat own = {};
+    struct stat db = {};
+    if (::fstat(fd, &own) != 0 || own.st_uid != ::geteuid()
+        || ::stat(QFile::encodeName(dbPath).constData(), &db) != 0)
+        return;
+    const mode_t wanted = (own.st_mode | db.st_mode) & 0666;
+    if ((own.st_mode & 0666) != wanted)
+        ::fchmod(fd, wanted);
+}
+
 int holdFileFd(HoldFile& f, const QString& dbPath)
 {
     if (!f.tried) {
         f.tried = true;
         const QByteArray name = QFile::encodeName(dbPath + QLatin1String(".holds"));
-        f.fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // Another seat may make the file between the two tries: then it is opened as it made it.
+        for (int attempt = 0; attempt < 3 && f.fd < 0; ++attempt) {
+            f.fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+            if (f.fd >= 0) {
+                widenToDatabase(f.fd, dbPath);
+                break;
+            }
+            if (errno != ENOENT)
+                break;
+            f.fd = createHoldFile(name, dbPath);
+            if (f.fd < 0 && errno != EEXIST)
+                break;
+        }
+        // A seat that cannot write the hold file can still show its holds and its presence (shared locks need
+        // only reading) and see the others', but it cannot keep them out: what needs that is refused.
+        if (f.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            f.readOnly = true;
+            f.fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        }
     }
     return f.fd;
 }
@@ -127,6 +178,11 @@ bool take(const QString& dbPath, const QString& folded, int waitMs)
     LockedByte& byte = file.bytes[offset];
     if (byte.count == 0) {
         const int fd = holdFileFd(file, dbPath);
+        if (fd < 0 && file.readOnly) {
+            // A hold no other seat could see.
+            file.bytes.remove(offset);
+            return false;
+        }
         if (fd >= 0) {
             // Refused only while another seat is dropping a table with this byte.
             const LockResult got = lockWithWait(fd, F_RDLCK, offset, waitMs);
@@ -177,6 +233,10 @@ bool dropUnlessHeld(const QString& dbPath, const QString& folded, int waitMs, co
     }
     HoldFile& file = r.files[dbPath];
     const int fd = holdFileFd(file, dbPath);
+    if (file.readOnly) {
+        *held = true;
+        return false;
+    }
     bool exclusive = false;
     if (fd >= 0) {
         const LockResult got = lockWithWait(fd, F_WRLCK, offset, waitMs);
@@ -214,6 +274,17 @@ void withHoldFile(const QString& dbPath, const std::function<void(int fd)>& use)
     QMutexLocker lock(&r.mutex);
     const auto f = r.files.find(dbPath);
     use(f == r.files.end() ? -1 : holdFileFd(*f, dbPath));
+}
+
+bool holdFileReadOnly(const QString& dbPath)
+{
+    HoldRegistry& r = holdRegistry();
+    QMutexLocker lock(&r.mutex);
+    const auto f = r.files.find(dbPath);
+    if (f == r.files.end())
+        return false;
+    holdFileFd(*f, dbPath);
+    return f->readOnly;
 }
 
 ByteLock lockByte(int fd, short type, quint32 offset, int waitMs)

@@ -1,13 +1,14 @@
 // The design load without a window: the component walk into DesignData, the attribute classification, the part
 // and PCB fields, schematic repeats, every message and the state each end leaves, "Stop" and the window's close,
 // the cross-check and the library values taken over, and the attribute-variant question; in-process and through
-// the stand-in's socket.
+// the stand-in's socket; a seat of a second user that cannot write the database's hold file.
 
 #include "cadstar/designload.h"
 #include "cadstar/workingtables.h"
 #include "cadstartesting.h"
 #include "database/librarytables.h"
 #include "platform/transactionguard.h"
+#include "otherseat.h"
 #include "recordingprogress.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace hexlet;
 using namespace hexlet::test;
@@ -354,6 +356,52 @@ TEST_P(DesignLoadVia, CadstarStoppingDuringTheWalkEndsWithTheGeneralFailure)
     EXPECT_FALSE(progress.visible());
     EXPECT_FALSE(progress.busy());
     EXPECT_TRUE(current.holds());
+}
+
+// A second user's seat on a shared folder whose hold file another user made under a narrow umask: that seat opens
+// the database (as nobody) but cannot write the hold file, so it cannot see the first user's load holding
+// DesignData. Its load drops neither working table and ends with the message for a table it cannot make again.
+TEST_F(DesignLoad, ASeatThatCannotWriteTheHoldFileDropsNoTableUnderAnotherSeatsLoad)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to open the database as a second user";
+    QJsonArray two;
+    for (const char* name : {"R1", "R2"})
+        two.append(component(QLatin1String(name), "RES", 0, 0, Attrs{}));
+    ASSERT_EQ(load(designOf(two)).end, LoadEnd::Completed);
+    current.release();
+    const QString path = db.path();
+    db.close();
+    const QString holds = path + QStringLiteral(".holds");
+    QFile::remove(holds);
+    {
+        QFile f(holds);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(holds).constData(), 1, 1), 0);
+    ASSERT_TRUE(QFile::setPermissions(holds, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                 | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                          | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(path, everyone));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), everyone | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                                      | QFileDevice::ExeOther));
+    // The first user's seat holds DesignData, as its open load does.
+    OtherSeat first(path, QStringLiteral("DesignData"));
+    ASSERT_TRUE(first.ready());
+
+    ASSERT_EQ(::seteuid(65534), 0);
+    const bool opened = db.open(path);
+    ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_TRUE(opened);
+    db.setLockWaitMs(300);
+    dialogs.answerMessage(Answer::Ok);
+    QJsonArray three = two;
+    three.append(component(QStringLiteral("R3"), "RES", 0, 0, Attrs{}));
+    EXPECT_EQ(load(designOf(three)).end, LoadEnd::TableRefused);
+    EXPECT_EQ(titles(), QStringList{"File Locking Error"});
+    EXPECT_EQ(names(), (QStringList{"R1", "R2"}));
+    EXPECT_TRUE(db.hasTable(QStringLiteral("BOMData")));
 }
 
 TEST_F(DesignLoad, ColumnFormatProposesBomAndTheDesignsSettingsFileIsLoaded)

@@ -1,6 +1,7 @@
 // The "Load Design data" button in the main window: the load fills the panel's lists, "Stop" during the load,
 // the panel switch and the window's close while it runs, the inconsistent-settings question and the library
-// update after the cross-check asked to stop.
+// update after the cross-check asked to stop; the buttons that reopen the database, used during the load's pause,
+// and a library just imported, which the cross-check goes through at once.
 
 #include "cadstartesting.h"
 #include "cadstar/connection.h"
@@ -8,6 +9,7 @@
 #include "database/librarytables.h"
 #include "partslist/partslistpanel.h"
 #include "shell/statuspanels.h"
+#include "otherseat.h"
 #include "testprogram.h"
 
 #include <QCheckBox>
@@ -53,6 +55,14 @@ QJsonArray fourResistors()
     for (int i = 1; i <= 4; ++i)
         out.append(component(QStringLiteral("R%1").arg(i), "RES", 0, 0,
                              Attrs{{QStringLiteral("stv_V%1").arg(i), "Fit"}, {"Tolerance", "1%"}}));
+    return out;
+}
+
+QJsonArray resistors(int n)
+{
+    QJsonArray out;
+    for (int i = 1; i <= n; ++i)
+        out.append(component(QStringLiteral("R%1").arg(i), "RES", 0, 0, Attrs{{"Tolerance", "1%"}}));
     return out;
 }
 
@@ -108,6 +118,27 @@ protected:
     {
         auto q = p.state.EngineeringDb.query(sql);
         return q && q->next() ? q->value(0) : QVariant();
+    }
+    QPushButton* button(const char* name) { return s.findChild<QPushButton*>(QLatin1String(name)); }
+    // The rows of `table` in the database `path` that another connection sees: what was committed.
+    static int committedRows(const QString& path, const QString& table)
+    {
+        EngineDb other;
+        other.setLockWaitMs(2000);
+        EXPECT_TRUE(other.open(path));
+        auto q = other.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(EngineDb::quoteIdentifier(table)));
+        return q && q->next() ? q->value(0).toInt() : -1;
+    }
+    // Nothing of this seat is left holding the database `path`: no journal, and another process writes to it.
+    static void expectFileFree(const QString& path)
+    {
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+        OtherSeat writer({QStringLiteral("--wait-ms"), QStringLiteral("2000"), QStringLiteral("--write"), path,
+                          QStringLiteral("Caps"), QStringLiteral("1")},
+                         "written");
+        EXPECT_TRUE(writer.ready()) << writer.errors().toStdString();
+        EXPECT_EQ(writer.finish(), 0);
+        EXPECT_TRUE(writer.output().contains("committed\n"));
     }
 
     TestProgram p;
@@ -306,6 +337,136 @@ TEST_F(LoadButton, StoppingToUpdateLibrariesOpensTheLibraryFileChooser)
     EXPECT_TRUE(s.fraDataIOForm->isVisible());
     EXPECT_EQ(designData(QStringLiteral("SELECT COUNT(*) FROM DesignData")).toInt(), 0);
     EXPECT_EQ(panel->btnLoadDesignData->text(), QStringLiteral("Load Design data"));
+}
+
+// Each button that opens the database again, clicked during the load's pause on the Import/Export panel: the
+// connection the load writes through stays (it serves the same file), the button's work is done, and the load
+// goes on to its end. Nothing is left holding the file afterwards.
+TEST_F(LoadButton, AReopenDuringThePauseKeepsTheLoadsConnection)
+{
+    const QString library = p.dir.file(QStringLiteral("Resistors.lib"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HEXLET_FIXTURES "/libraries/Resistors.lib"), library));
+    struct Case {
+        const char* name;
+        std::function<void()> click;
+        std::function<void()> expect;
+    };
+    const Case cases[] = {
+        {"Add new",
+         [&] {
+             s.findChild<QLineEdit*>(QStringLiteral("NewTableName"))->setText(QStringLiteral("Added"));
+             QTest::mouseClick(button("AddNewTableButton"), Qt::LeftButton);
+         },
+         [&] {
+             EXPECT_TRUE(entries(s.PartType).contains(QStringLiteral("Added")));
+             EXPECT_EQ(committedRows(p.state.DatabasePath, QStringLiteral("Added")), 0);
+         }},
+        {"Delete library",
+         [&] {
+             s.TableListCombo->setCurrentIndex(s.TableListCombo->findText(QStringLiteral("Old")));
+             p.dialogs.answerMessage(Answer::Yes);  // "Confirm deletion of database table 'Old'"
+             QTest::mouseClick(button("btnDeleteTable"), Qt::LeftButton);
+         },
+         [&] {
+             EXPECT_FALSE(entries(s.PartType).contains(QStringLiteral("Old")));
+             EXPECT_FALSE(p.state.EngineeringDb.hasTable(QStringLiteral("Old")));
+         }},
+        {"Import new",
+         [&] {
+             p.dialogs.answerFile(library);
+             QTest::mouseClick(s.ImportLibraryButton, Qt::LeftButton);
+         },
+         [&] {
+             EXPECT_TRUE(entries(s.PartType).contains(QStringLiteral("Resistors")));
+             EXPECT_EQ(committedRows(p.state.DatabasePath, QStringLiteral("Resistors")), 5);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(p.state.EngineeringDb.createTable({QStringLiteral("Old"), standardLibraryFields()}));
+        TestCadstar cad(Via::InProcess, designOf(resistors(8)));
+        use(cad);
+        atComponent(cad, 3, [&] {
+            s.selectTab(Selector::TabImportExport);
+            c.click();
+        });
+        p.dialogs = ScriptedDialogs();
+        panel->btnLoadDesignData->click();
+        EXPECT_TRUE(p.dialogs.allAnswersUsed());
+        for (const ShownDialog& d : p.dialogs.shown())
+            EXPECT_NE(d.title, QStringLiteral("OLE Access Error"));
+        EXPECT_TRUE(panel->bntCreateBOM->isEnabled());
+        EXPECT_EQ(panel->btnLoadDesignData->text(), QStringLiteral("Load Design data"));
+        EXPECT_EQ(committedRows(p.state.DatabasePath, QStringLiteral("DesignData")), 8);
+        c.expect();
+        expectFileFree(p.state.DatabasePath);
+        p.state.EngineeringDb.dropTable(QStringLiteral("Old"));
+        s.selectTab(Selector::TabPartsList);
+    }
+}
+
+// Another database chosen in Preferences during the pause, then "Add new": the database the load wrote to is
+// closed under it, so the load keeps the rows it stored and ends through its failure message; the new database
+// is open and listed, and nothing is left holding the old one.
+TEST_F(LoadButton, AnotherDatabaseOpenedDuringThePauseEndsTheLoadWithItsRowsKept)
+{
+    const QString first = p.state.DatabasePath;
+    const QString second = p.dir.newDatabase(QStringLiteral("second.mdb"));
+    {
+        EngineDb db;
+        ASSERT_TRUE(db.open(second));
+        ASSERT_TRUE(db.createTable({QStringLiteral("Theirs"), standardLibraryFields()}));
+    }
+    TestCadstar cad(Via::InProcess, designOf(resistors(8)));
+    use(cad);
+    atComponent(cad, 3, [&] {
+        s.selectTab(Selector::TabPreferences);
+        p.dialogs.answerFile(second);
+        QTest::mouseClick(s.BrowseDatabaseName, Qt::LeftButton);
+        s.selectTab(Selector::TabImportExport);
+        s.findChild<QLineEdit*>(QStringLiteral("NewTableName"))->setText(QStringLiteral("Added"));
+        QTest::mouseClick(button("AddNewTableButton"), Qt::LeftButton);
+        p.dialogs.answerMessage(Answer::Ok);  // the load's failure message, once it goes on
+    });
+    panel->btnLoadDesignData->click();
+    ASSERT_EQ(p.dialogs.messageTexts().size(), 1u);
+    EXPECT_EQ(p.dialogs.shown().back().title, QStringLiteral("OLE Access Error"));
+    EXPECT_TRUE(p.dialogs.allAnswersUsed());
+    EXPECT_FALSE(panel->bntCreateBOM->isEnabled());
+    EXPECT_EQ(panel->btnLoadDesignData->text(), QStringLiteral("Load Design data"));
+    // The two components stored before the pause stay; "Add new" made its table where the database was open.
+    EXPECT_EQ(committedRows(first, QStringLiteral("DesignData")), 2);
+    EXPECT_EQ(committedRows(first, QStringLiteral("Added")), 0);
+    EXPECT_EQ(QFileInfo(p.state.EngineeringDb.path()).canonicalFilePath(), QFileInfo(second).canonicalFilePath());
+    EXPECT_EQ(entries(s.PartType), QStringList{"Theirs"});
+    expectFileFree(first);
+}
+
+// A library imported now is one of the libraries the design load cross-checks and takes values from at once.
+TEST_F(LoadButton, ALibraryJustImportedIsCrossCheckedAtOnce)
+{
+    const QString library = p.dir.file(QStringLiteral("Resistors.lib"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HEXLET_FIXTURES "/libraries/Resistors.lib"), library));
+    s.PartType->setCurrentRow(0);
+    ASSERT_EQ(Selector::chosenText(s.PartType), QStringLiteral("Caps"));
+    s.selectTab(Selector::TabImportExport);
+    p.dialogs.answerFile(library);
+    QTest::mouseClick(s.ImportLibraryButton, Qt::LeftButton);
+    ASSERT_EQ(p.dialogs.messageTexts().size(), 0u);
+    EXPECT_EQ(entries(s.PartType), (QStringList{"Caps", "Resistors"}));
+    EXPECT_EQ(Selector::chosenText(s.PartType), QStringLiteral("Caps"));
+    EXPECT_TRUE(entries(s.TableListCombo).contains(QStringLiteral("Resistors")));
+
+    s.selectTab(Selector::TabPartsList);
+    Selector::setCheckValue(s.chkCrossCheckParts, 1);
+    Selector::setCheckValue(s.chkUpdateAttributes, 1);
+    TestCadstar cad(Via::InProcess,
+                    designOf(QJsonArray{component(QStringLiteral("R1"), "RES-10K-0805", 0, 0, Attrs{})}));
+    use(cad);
+    p.dialogs = ScriptedDialogs();  // "Part not found in database" would be a dialog nobody answers
+    panel->btnLoadDesignData->click();
+    EXPECT_TRUE(p.dialogs.shown().empty());
+    EXPECT_EQ(designData(QStringLiteral("SELECT Part_Number FROM DesignData")).toString(), QStringLiteral("RC0805-10K"));
 }
 
 }  // namespace

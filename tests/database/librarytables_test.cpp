@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace hexlet;
 using namespace hexlet::test;
@@ -121,6 +122,22 @@ TEST(ConnectDatabase, FailuresAreReportedAndClearDatabaseReady)
         ConnectDatabase(*f.s);
         EXPECT_EQ(f.p.dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Could not connect to Engineering database")});
         EXPECT_FALSE(f.p.state.DatabaseReady);
+    }
+    if (::geteuid() == 0) {  // A folder this user cannot write (so no journal can be made): opened as nobody.
+        Fixture f;
+        const auto readAndEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                  | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        ASSERT_TRUE(QFile::setPermissions(f.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ReadOther | QFileDevice::WriteOther));
+        ASSERT_TRUE(QFile::setPermissions(f.p.dir.path(), readAndEnter));
+        f.p.dialogs.answerMessage(Answer::Ok);
+        ASSERT_EQ(::seteuid(65534), 0);
+        ConnectDatabase(*f.s);
+        ASSERT_EQ(::seteuid(0), 0);
+        EXPECT_EQ(f.p.dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Could not connect to Engineering database")});
+        EXPECT_FALSE(f.p.state.DatabaseReady);
+        EXPECT_FALSE(f.p.state.EngineeringDb.isOpen());
+        ASSERT_TRUE(QFile::setPermissions(f.p.dir.path(), readAndEnter | QFileDevice::WriteOwner));
     }
     {  // Only the Associations table: the catalogue also holds the engine's own table, so all is well.
         Fixture f;

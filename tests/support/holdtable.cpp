@@ -8,6 +8,7 @@
 //                                     "alone"
 //   hold-table --exclusive DB MS      keeps DB locked exclusively, as a commit does, for MS milliseconds; prints
 //                                     "locked", then "committed"
+//   hold-table --drop DB TABLE        drops TABLE of DB, as a design load drops DesignData; prints "dropped"
 // Each then waits until its standard input ends. "--wait-ms MS" before the mode sets how long locks of other
 // seats are waited for. Exits 1 when DB cannot be opened or the work fails.
 #include "platform/enginedb.h"
@@ -50,7 +51,8 @@ int failed(const char* what, const hexlet::DbError& error)
 
 int usage()
 {
-    std::fputs("Usage: hold-table [--wait-ms MS] DB TABLE | --open DB | --alone DB | --write DB TABLE ROWS | --exclusive DB MS\n",
+    std::fputs("Usage: hold-table [--wait-ms MS] DB TABLE | --open DB | --alone DB | --write DB TABLE ROWS | "
+               "--exclusive DB MS | --drop DB TABLE\n",
                stderr);
     return 2;
 }
@@ -74,7 +76,8 @@ int main(int argc, char** argv)
                                              {QStringLiteral("--open"), 1},
                                              {QStringLiteral("--alone"), 1},
                                              {QStringLiteral("--write"), 3},
-                                             {QStringLiteral("--exclusive"), 2}};
+                                             {QStringLiteral("--exclusive"), 2},
+                                             {QStringLiteral("--drop"), 2}};
     if (modes.value(mode, -1) != args.size())
         return usage();
 
@@ -100,6 +103,13 @@ int main(int argc, char** argv)
         if (!alone.holds())
             return failed("cannot keep the other seats out", error);
         say("alone");
+        waitForEndOfInput();
+        return 0;
+    }
+    if (mode == QLatin1String("--drop")) {
+        if (!db.dropTable(args.at(1), &error))
+            return failed("cannot drop the table", error);
+        say("dropped");
         waitForEndOfInput();
         return 0;
     }
