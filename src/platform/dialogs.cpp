@@ -97,6 +97,7 @@ Answer QtDialogs::message(const QString& text, const QString& title, MessageIcon
         break;
     }
     switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;
