@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <algorithm>
+#include <limits>
 
 namespace hexlet {
 
@@ -209,13 +210,19 @@ void AssocPanel::ShowAssociationsPanel()
     keepCurrentRow(s_.AssocGrid, 0);
 }
 
+void AssocPanel::showAssociationsAgain(int row)
+{
+    AssocData->refresh();
+    // The columns fit what the grid now holds, as when the panel is shown.
+    s_.AssocGrid->resizeColumnsToContents();
+    keepCurrentRow(s_.AssocGrid, row);
+}
+
 void AssocPanel::RefreshAssocGrid()
 {
     if (!assocBound_)
         return;
-    const int row = s_.AssocGrid->currentIndex().row();
-    AssocData->refresh();
-    keepCurrentRow(s_.AssocGrid, row);
+    showAssociationsAgain(s_.AssocGrid->currentIndex().row());
 }
 
 void AssocPanel::ListAssocParts(const QString& field, const QString& text)
@@ -280,9 +287,8 @@ void AssocPanel::AddAssociation()
         ShowAssociationsPanel();
         return;
     }
-    AssocData->refresh();
     // The new row is the last one stored.
-    keepCurrentRow(s_.AssocGrid, AssocData->rowCount() - 1);
+    showAssociationsAgain(std::numeric_limits<int>::max());
 }
 
 void AssocPanel::DeleteAssociation()
@@ -297,8 +303,7 @@ void AssocPanel::DeleteAssociation()
     }
     if (!deleteAssociation(s_.state().EngineeringDb, chosen, s_.dialogs()))
         return;
-    AssocData->refresh();
-    keepCurrentRow(s_.AssocGrid, current.row());
+    showAssociationsAgain(current.row());
 }
 
 void AssocPanel::WriteAssociationsReport()

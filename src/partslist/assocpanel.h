@@ -69,6 +69,9 @@ public:
 
 private:
     void build();
+    // Reads the associations grid's rows again, fits its columns to them and makes `row` (clamped to the rows
+    // there are) the current row.
+    void showAssociationsAgain(int row);
 
     Selector& s_;
     std::function<void()> showNewPart_;

@@ -158,6 +158,50 @@ TEST(AssociationsPanel, DeleteAssociationRemovesTheRowCurrentInTheGrid)
     EXPECT_EQ(grid->model()->index(0, 3).data().toString(), QStringLiteral("Spacer"));
 }
 
+TEST(AssociationsPanel, TheAssociationsGridFitsItsColumnsAfterAddAndDeleteAsThePanelSwitchDoes)
+{
+    Panel f;
+    AssocPanel& a = *f.panel;
+    QTableView* grid = f.s->AssocGrid;
+    f.s->show();
+    const auto widths = [grid] {
+        QList<int> w;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            w << grid->columnWidth(c);
+        return w;
+    };
+    const auto widthsAfterSwitch = [&] {
+        f.s->selectTab(Selector::TabSelector);
+        f.s->selectTab(Selector::TabAssociations);
+        return widths();
+    };
+    f.addPart(QStringLiteral("Caps"), QStringLiteral("CAP-100N-0805-X7R-50V-10PCT"));
+    f.choose(f.s->AssocLibList, QStringLiteral("Resistors"));
+    f.chooseRow(a.AssocPartsList, QStringLiteral("O'Brien-R"));
+    QTest::mouseClick(a.AddDesPart, Qt::LeftButton);
+    f.choose(f.s->AssocLibList, QStringLiteral("Caps"));
+    f.chooseRow(a.AssocPartsList, QStringLiteral("CAP-100N-0805-X7R-50V-10PCT"));
+    QTest::mouseClick(a.AddAssocPart, Qt::LeftButton);
+
+    QTest::mouseClick(a.UpdateAssocTable, Qt::LeftButton);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    const QList<int> added = widths();
+    EXPECT_GE(added[3], grid->fontMetrics().horizontalAdvance(QStringLiteral("CAP-100N-0805-X7R-50V-10PCT")));
+    EXPECT_EQ(added, widthsAfterSwitch());
+
+    f.associate("R1", "W", 1);
+    f.s->selectTab(Selector::TabSelector);
+    f.s->selectTab(Selector::TabAssociations);
+    f.chooseRow(grid, QStringLiteral("O'Brien-R"));
+    f.p.dialogs.answerMessage(Answer::Yes);
+    QTest::mouseClick(a.DeleteAssociationButton, Qt::LeftButton);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    const QList<int> deleted = widths();
+    EXPECT_LT(deleted[3], added[3]);
+    EXPECT_EQ(deleted, widthsAfterSwitch());
+    EXPECT_EQ(f.p.dialogs.shown().size(), 1u);
+}
+
 TEST(AssociationsPanel, CreateNewPartAddsThePartAndListsTheLibraryAgain)
 {
     Panel f;
