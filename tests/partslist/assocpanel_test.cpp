@@ -137,6 +137,46 @@ TEST(AssociationsPanel, TheArrowButtonsAndAddToListStoreAnAssociation)
     EXPECT_EQ(grid->rowCount(), 1);
 }
 
+TEST(AssociationsPanel, TheQuantityBoxTakesOnlyASixteenBitWholeNumber)
+{
+    Panel f;
+    AssocPanel& a = *f.panel;
+    f.choose(f.s->AssocLibList, QStringLiteral("Resistors"));
+    f.chooseRow(a.AssocPartsList, QStringLiteral("R1"));
+    QTest::mouseClick(a.AddDesPart, Qt::LeftButton);
+    QTest::mouseClick(a.AddAssocPart, Qt::LeftButton);
+    const struct {
+        QString typed;
+        const char* stored;  // nullptr: refused with the two-line message
+    } cases[] = {
+        {QStringLiteral("2147483647"), nullptr}, {QStringLiteral("-1"), "-1"},  // a whole number, as the table takes
+        {QStringLiteral("1e9"), nullptr},        {QString(), nullptr},
+        {QStringLiteral("abc"), nullptr},        {QString(10000, QLatin1Char('9')), nullptr},
+        {QStringLiteral("32767"), "32767"},
+    };
+    QAbstractItemModel* grid = f.s->AssocGrid->model();
+    for (const auto& c : cases) {
+        const std::string label = c.typed.left(20).toStdString() + " (" + std::to_string(c.typed.size()) + ")";
+        f.p.dialogs.clear();
+        const int before = grid->rowCount();
+        a.AssocTempQty->setEditText(c.typed);
+        if (!c.stored)
+            f.p.dialogs.answerMessage(Answer::Ok);
+        QTest::mouseClick(a.UpdateAssocTable, Qt::LeftButton);
+        if (c.stored) {
+            EXPECT_TRUE(f.p.dialogs.shown().empty()) << label;
+            ASSERT_EQ(grid->rowCount(), before + 1) << label;
+            EXPECT_EQ(grid->index(before, 4).data().toString(), QString::fromLatin1(c.stored)) << label;
+        } else {
+            EXPECT_EQ(f.p.dialogs.messageTexts(),
+                      std::vector<QString>{QStringLiteral("Error adding data to the Associations table\n"
+                                                          "Please ensure all fields have been filled in")})
+                << label;
+            EXPECT_EQ(grid->rowCount(), before) << label;
+        }
+    }
+}
+
 TEST(AssociationsPanel, DeleteAssociationRemovesTheRowCurrentInTheGrid)
 {
     Panel f;
@@ -262,6 +302,28 @@ TEST(AssociationsPanel, TheReportButtonWithoutCadstarProposesNoName)
     EXPECT_EQ(f.p.dir.read(QStringLiteral("assoc.tab")),
               QByteArray("Part NamComp    Alt.    AssociatQuantity\r\n"
                          "R1      0805            Spacer  2\r\n"));
+}
+
+TEST(AssociationsPanel, AReportWidthBeyondSixteenBitsIsRefusedAndTheProgramRunsOn)
+{
+    Panel f;
+    f.associate("R1", "Spacer", 2);
+    f.p.cadstar().Attach = [] { return cadstar::Application(); };
+    f.s->TabFileFormat[1]->setChecked(true);
+    const QString out = f.p.dir.file(QStringLiteral("assoc.tab"));
+    for (const QString& width : {QStringLiteral("2147483647"), QStringLiteral("40000"), QStringLiteral("-1")}) {
+        f.p.dialogs.clear();
+        f.s->TabFieldWidth->setText(width);
+        f.p.dialogs.answerMessage(Answer::Ok);  // Cadstar cannot be found
+        f.p.dialogs.answerFile(out);
+        f.p.dialogs.answerMessage(Answer::Ok);
+        QTest::mouseClick(f.panel->btnSaveAssocSettings, Qt::LeftButton);
+        ASSERT_EQ(f.p.dialogs.shown().size(), 3u) << width.toStdString();
+        expectMessage(f.p.dialogs.shown()[2], QStringLiteral("The field width must be a whole number"),
+                      QStringLiteral("Field Width Error"), MessageIcon::Information);
+        EXPECT_FALSE(f.p.dir.exists(QStringLiteral("assoc.tab"))) << width.toStdString();
+        EXPECT_TRUE(f.s->isEnabled());
+    }
 }
 
 TEST(AssociationsPanel, TheReportProposesTheOpenDesignsNameWithTheExtensionTab)
