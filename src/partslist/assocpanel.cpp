@@ -269,13 +269,24 @@ void AssocPanel::ReadSelectedAssocPart()
     s_.state().SelectedPartName = name.isNull() ? QString() : name.toString();
 }
 
+namespace {
+
+// A part name wider than its display box shows from its first letter.
+void showPartName(QLineEdit* box, const QString& name)
+{
+    box->setText(name);
+    box->setCursorPosition(0);
+}
+
+}  // namespace
+
 void AssocPanel::SetDesignPart()
 {
-    AssocTempPartName->setText(s_.state().SelectedPartName);
+    showPartName(AssocTempPartName, s_.state().SelectedPartName);
     DesignPartLibrary = Selector::chosenText(s_.AssocLibList);
 }
 
-void AssocPanel::SetAssociatePart() { AssocTempAssocPartName->setText(s_.state().SelectedPartName); }
+void AssocPanel::SetAssociatePart() { showPartName(AssocTempAssocPartName, s_.state().SelectedPartName); }
 
 void AssocPanel::AddAssociation()
 {

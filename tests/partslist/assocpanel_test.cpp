@@ -354,6 +354,28 @@ TEST(AssociationsPanel, TheReportProposesTheOpenDesignsNameWithTheExtensionTab)
     }
 }
 
+TEST(AssociationsPanel, APartNameWiderThanItsBoxShowsFromItsFirstLetter)
+{
+    const QFont before = QApplication::font();
+    applyProgramFont();
+    Panel f;
+    AssocPanel& a = *f.panel;
+    f.s->show();
+    const QString name = QStringLiteral("CONN-HDR-1X4-RIGHT-ANGLE");
+    f.p.state.SelectedPartName = name;
+    QTest::mouseClick(a.AddDesPart, Qt::LeftButton);
+    QTest::mouseClick(a.AddAssocPart, Qt::LeftButton);
+    for (QLineEdit* box : {a.AssocTempPartName, a.AssocTempAssocPartName}) {
+        ASSERT_GT(box->fontMetrics().horizontalAdvance(name), box->width()) << "the name must be wider than the box";
+        EXPECT_EQ(box->text(), name);
+        EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
+        // The box's view begins at the name's first letter: the text is not scrolled to its end.
+        EXPECT_LT(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
+                  box->fontMetrics().horizontalAdvance(QLatin1Char('C')));
+    }
+    QApplication::setFont(before);
+}
+
 TEST(AssociationsPanel, EveryCaptionFitsItsControl)
 {
     // In the font the program shows its controls in.
