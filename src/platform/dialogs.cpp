@@ -86,14 +86,7 @@ void setUpFileDialog(QFileDialog& dlg, const FileDialogRequest& request)
     if (ext.startsWith(QLatin1Char('.')))
         ext.remove(0, 1);
     dlg.setDefaultSuffix(ext);
-    if (!request.initialFolder.isEmpty())
-        dlg.setDirectory(request.initialFolder);
-    if (!request.fileName.isEmpty()) {
-        QFileInfo fi(request.fileName);
-        if (fi.isAbsolute())
-            dlg.setDirectory(fi.absolutePath());
-        dlg.selectFile(fi.fileName());
-    }
+    // The proxy comes before the folder and the file name, which the dialog then shows through it.
     if (request.executablesOnly) {
         // A desktop's own dialog knows name patterns only; Qt's lists what its proxy lets through. The file
         // model's own permission filter cannot do it: it hides every entry that has a permission the filter
@@ -101,6 +94,14 @@ void setUpFileDialog(QFileDialog& dlg, const FileDialogRequest& request)
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
         dlg.setProxyModel(new FoldersAndPrograms(&dlg));
+    }
+    if (!request.initialFolder.isEmpty())
+        dlg.setDirectory(request.initialFolder);
+    if (!request.fileName.isEmpty()) {
+        QFileInfo fi(request.fileName);
+        if (fi.isAbsolute())
+            dlg.setDirectory(fi.absolutePath());
+        dlg.selectFile(fi.fileName());
     }
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
 }

@@ -160,6 +160,15 @@ TEST(FileDialogs, TheProgramsDialogListsTheFoldersAndTheProgramsOfTheFolderShown
     ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("firefox")), dir.file(QStringLiteral("browser"))));
     ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("notes.txt")), dir.file(QStringLiteral("notes-link"))));
     EXPECT_EQ(programsListedIn(dir.path()).join(u' '), QStringLiteral("bin browser firefox tool.exe"));
+    {  // The program in the box is the dialog's file name.
+        QFileDialog dialog;
+        FileDialogRequest request;
+        request.filter = QStringLiteral("Applications|*");
+        request.executablesOnly = true;
+        request.fileName = dir.file(QStringLiteral("firefox"));
+        setUpFileDialog(dialog, request);
+        EXPECT_EQ(dialog.selectedFiles(), QStringList{request.fileName});
+    }
 
     const QStringList root = programsListedIn(QStringLiteral("/"));
     EXPECT_TRUE(root.contains(QStringLiteral("usr")) && root.contains(QStringLiteral("tmp")))
