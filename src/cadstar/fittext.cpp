@@ -4,7 +4,7 @@
 
 namespace hexlet {
 
-bool FitTextToWidth(QString& text, int width, Dialogs& dialogs)
+bool FitTextToWidth(QString& text, qint16 width, Dialogs& dialogs)
 {
     if (width < 0) {
         dialogs.message(QStringLiteral("An error occurred building a text string"), QStringLiteral("String Error"),

@@ -32,7 +32,7 @@ QStringList variantFileLines(const VariantTable& table, const QString& designPat
 }
 
 void saveVariantTable(const VariantTable& table, const cadstar::Design& design, const QString& engineVersion,
-                      const QDateTime& when, Dialogs& dialogs, ProgressSink& progress)
+                      const std::function<QDateTime()>& now, Dialogs& dialogs, ProgressSink& progress)
 {
     const std::optional<QString> designName = design.Name();
     if (!designName || designName->size() < 3) {
@@ -56,7 +56,7 @@ void saveVariantTable(const VariantTable& table, const cadstar::Design& design, 
                         MessageButtons::YesNo) != Answer::Yes)
         return;
     progress.setBusy(true);
-    const bool written = writeTextLines(*file, variantFileLines(table, *designName, engineVersion, when, dialogs));
+    const bool written = writeTextLines(*file, variantFileLines(table, *designName, engineVersion, now(), dialogs));
     progress.setBusy(false);
     if (!written)
         dialogs.message(QStringLiteral("An error occurred writing data to the file"), QStringLiteral("File Access Error"),

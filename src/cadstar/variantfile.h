@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace hexlet {
 
@@ -24,8 +25,9 @@ QStringList variantFileLines(const VariantTable& table, const QString& designPat
 
 // "Save table to file": proposes the design's name with "tbl" for its last three characters, asks for the file
 // (and, when it exists, whether to overwrite it) and writes the whole file before it takes the old one's place,
-// so that a failure keeps the earlier file.
+// so that a failure keeps the earlier file. The time in the file is read from `now` when the file is written,
+// after the questions.
 void saveVariantTable(const VariantTable& table, const cadstar::Design& design, const QString& engineVersion,
-                      const QDateTime& when, Dialogs& dialogs, ProgressSink& progress);
+                      const std::function<QDateTime()>& now, Dialogs& dialogs, ProgressSink& progress);
 
 }  // namespace hexlet

@@ -189,7 +189,7 @@ void VariantPanel::SaveVariantTable()
 {
     WindowProgress progress(s_.PB2, s_.SB2);
     saveVariantTable(model_->table(), cadstar_.CadstarDesign, s_.state().EngineeringDb.versionText(),
-                     QDateTime::currentDateTime(), s_.dialogs(), progress);
+                     &QDateTime::currentDateTime, s_.dialogs(), progress);
 }
 
 }  // namespace hexlet

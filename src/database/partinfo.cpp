@@ -143,9 +143,13 @@ bool writePartEdits(EngineDb& db, const QString& table, qint64 rowId, const Part
     for (const QString& cost : edits.costs)
         values << (cost.isEmpty() ? QVariant(0) : QVariant(cost));
     values << (edits.status.isEmpty() ? QVariant(4) : QVariant(edits.status)) << edits.infoType << rowId;
-    if (!db.query(QStringLiteral("UPDATE %1 SET Part_Number = ?, Description = ?, Info = ?, Notes = ?, Cost1 = ?, "
-                                 "Cost2 = ?, Cost3 = ?, Cost4 = ?, Status = ?, InfoType = ? WHERE %2 = ?")
-                      .arg(quotedTable, rowIdColumn),
+    // The costs and the status are converted to numbers as the engine converts a value compared with a number, so
+    // that a text beyond the range of a Double (a thousand digits, "1e400") is refused rather than stored as an
+    // infinity.
+    const QString number = EngineDb::comparisonPlaceholder(FieldType::Double);
+    if (!db.query(QStringLiteral("UPDATE %1 SET Part_Number = ?, Description = ?, Info = ?, Notes = ?, Cost1 = %3, "
+                                 "Cost2 = %3, Cost3 = %3, Cost4 = %3, Status = %3, InfoType = ? WHERE %2 = ?")
+                      .arg(quotedTable, rowIdColumn, number),
                   values, error))
         return false;
     if (!attributesEdited)

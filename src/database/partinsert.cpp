@@ -43,10 +43,12 @@ Outcome insert(EngineDb& db, const QString& library, const NewPart& part)
     for (const QString& cost : b.costs)
         values << (cost.isEmpty() ? QVariant(0) : QVariant(cost));
     values << orSpace(b.notes) << (b.status.isEmpty() ? QVariant(4) : QVariant(b.status));
+    // The costs and the status are converted as the engine converts a value compared with a number: a text beyond
+    // the range of a Double is refused rather than stored as an infinity.
     if (!db.exec(QStringLiteral("INSERT INTO %1 (Part_Name, Part_Number, Description, Comp, Comp_Alternate, Symbol, "
                                 "Symbol_Alternate, Info, InfoType, Cost1, Cost2, Cost3, Cost4, Notes, Status) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                     .arg(table),
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, %2, %2, %2, %2, ?, %2)")
+                     .arg(table, EngineDb::comparisonPlaceholder(FieldType::Double)),
                  values))
         return Outcome::WriteFailed;
     return transaction.commit() ? Outcome::Added : Outcome::WriteFailed;

@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <algorithm>
+#include <limits>
 
 namespace hexlet {
 
@@ -224,13 +225,19 @@ void AssocPanel::clearAssocParts()
     AssocPartsListCaption->setText(QStringLiteral("Parts"));
 }
 
+void AssocPanel::showAssociationsAgain(int row)
+{
+    AssocData->refresh();
+    // The columns fit what the grid now holds, as when the panel is shown.
+    s_.AssocGrid->resizeColumnsToContents();
+    keepCurrentRow(s_.AssocGrid, row);
+}
+
 void AssocPanel::RefreshAssocGrid()
 {
     if (!assocBound_)
         return;
-    const int row = s_.AssocGrid->currentIndex().row();
-    AssocData->refresh();
-    keepCurrentRow(s_.AssocGrid, row);
+    showAssociationsAgain(s_.AssocGrid->currentIndex().row());
 }
 
 void AssocPanel::ListAssocParts(const QString& field, const QString& text)
@@ -277,13 +284,24 @@ void AssocPanel::ReadSelectedAssocPart()
     s_.state().SelectedPartName = name.isNull() ? QString() : name.toString();
 }
 
+namespace {
+
+// A part name wider than its display box shows from its first letter.
+void showPartName(QLineEdit* box, const QString& name)
+{
+    box->setText(name);
+    box->setCursorPosition(0);
+}
+
+}  // namespace
+
 void AssocPanel::SetDesignPart()
 {
-    AssocTempPartName->setText(s_.state().SelectedPartName);
+    showPartName(AssocTempPartName, s_.state().SelectedPartName);
     DesignPartLibrary = Selector::chosenText(s_.AssocLibList);
 }
 
-void AssocPanel::SetAssociatePart() { AssocTempAssocPartName->setText(s_.state().SelectedPartName); }
+void AssocPanel::SetAssociatePart() { showPartName(AssocTempAssocPartName, s_.state().SelectedPartName); }
 
 void AssocPanel::AddAssociation()
 {
@@ -295,9 +313,8 @@ void AssocPanel::AddAssociation()
         ShowAssociationsPanel();
         return;
     }
-    AssocData->refresh();
     // The new row is the last one stored.
-    keepCurrentRow(s_.AssocGrid, AssocData->rowCount() - 1);
+    showAssociationsAgain(std::numeric_limits<int>::max());
 }
 
 void AssocPanel::DeleteAssociation()
@@ -312,8 +329,7 @@ void AssocPanel::DeleteAssociation()
     }
     if (!deleteAssociation(s_.state().EngineeringDb, chosen, s_.dialogs()))
         return;
-    AssocData->refresh();
-    keepCurrentRow(s_.AssocGrid, current.row());
+    showAssociationsAgain(current.row());
 }
 
 void AssocPanel::WriteAssociationsReport()

@@ -71,6 +71,9 @@ private:
     void build();
     // The parts grid without rows, under its caption "Parts".
     void clearAssocParts();
+    // Reads the associations grid's rows again, fits its columns to them and makes `row` (clamped to the rows
+    // there are) the current row.
+    void showAssociationsAgain(int row);
 
     Selector& s_;
     std::function<void()> showNewPart_;

@@ -16,6 +16,7 @@ namespace hexlet {
 namespace {
 
 constexpr int kDefaultWidth = 15;
+constexpr int kMaxFieldWidth = 32767;
 const QString kFieldWidthError = QStringLiteral("Field Width Error");
 
 QString valueText(const QVariant& v) { return v.isNull() ? QStringLiteral(" ") : v.toString(); }
@@ -45,7 +46,7 @@ QString defaultReportFileName(bool connected, const QString& designName)
     return designName.left(designName.size() - 3) + QStringLiteral("tab");
 }
 
-std::optional<QStringList> associationsReportLines(const QList<QVariantList>& rows, bool columnFormat, int width,
+std::optional<QStringList> associationsReportLines(const QList<QVariantList>& rows, bool columnFormat, qint16 width,
                                                    Dialogs& dialogs)
 {
     QStringList lines;
@@ -115,8 +116,9 @@ bool writeAssociationsReport(const EngineDb& db, const AssocReportRequest& reque
     } else {
         bool whole = false;
         width = widthText.toInt(&whole);
-        // The CSV lines do not use the width.
-        if (!whole && request.columnFormat) {
+        // A cell's width is a 16-bit whole number: a wider one would make lines of gigabytes. The CSV lines do
+        // not use the width.
+        if ((!whole || width < 0 || width > kMaxFieldWidth) && request.columnFormat) {
             dialogs.message(QStringLiteral("The field width must be a whole number"), kFieldWidthError,
                             MessageIcon::Information);
             return false;
@@ -128,7 +130,9 @@ bool writeAssociationsReport(const EngineDb& db, const AssocReportRequest& reque
                         MessageIcon::Critical);
         return false;
     }
-    const std::optional<QStringList> lines = associationsReportLines(*rows, request.columnFormat, width, dialogs);
+    const std::optional<QStringList> lines =
+        associationsReportLines(*rows, request.columnFormat, qint16(request.columnFormat ? width : kDefaultWidth),
+                                dialogs);
     if (!lines)
         return false;
     if (!writeTextLines(fileName, *lines)) {

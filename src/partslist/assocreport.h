@@ -27,12 +27,13 @@ QString defaultReportFileName(bool connected, const QString& designName);
 // Quantity). CSV joins the values with ",", each quoted only when it holds a separator; the column format fits the
 // first four to `width` and appends the quantity. NULL is written as a single space. No value when a value cannot
 // be fitted (a negative width: FitTextToWidth's message is shown once).
-std::optional<QStringList> associationsReportLines(const QList<QVariantList>& rows, bool columnFormat, int width,
+std::optional<QStringList> associationsReportLines(const QList<QVariantList>& rows, bool columnFormat, qint16 width,
                                                    Dialogs& dialogs);
 
 // Runs the report: reads the table, asks for the file, reads the width and writes the file whole, replacing an
-// older one only once the new one is complete. Every failure is shown in a message and ends the report with
-// nothing written. True when the file was written.
+// older one only once the new one is complete. In the column format a width that is not a whole number from 0 to
+// 32767 ends the report with "The field width must be a whole number". Every failure is shown in a message and
+// ends the report with nothing written. True when the file was written.
 bool writeAssociationsReport(const EngineDb& db, const AssocReportRequest& request, Dialogs& dialogs);
 
 }  // namespace hexlet

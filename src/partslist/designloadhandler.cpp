@@ -80,7 +80,9 @@ public:
     void enableOutput(bool enabled) override { p_.enableOutput(enabled); }
     void updateLibraries() override
     {
-        s_.bringToFront(s_.fraDataIOForm);
+        // The Import/Export panel comes to the front through its tab, so that the tab shown is the panel shown
+        // and a later click on the Parts List tab brings that panel back.
+        s_.selectTab(Selector::TabImportExport);
         // The Import/Export panel's "Update existing": the file chooser, then the update of its library.
         LocateLibraryFile(s_);
         UpdateExistingLibrary(s_);

@@ -157,12 +157,13 @@ void PartsListPanel::build()
     formats->addButton(BOMFormat[1], 1);
     BOMFormat[1]->setChecked(true);
 
-    // Header.
-    label(out, QStringLiteral("Header"), 3000, 240, 1515, 255, true);
+    // Header. Its first column and the line before it stand a little right of their places, so that the CSV
+    // caption ends clear of the line.
+    label(out, QStringLiteral("Header"), 3060, 240, 1455, 255, true);
     chkDesignName = checkBox(out, "chkDesignName", QStringLiteral("Design Name"), true,
-                             QStringLiteral("Output the design name and variant name"), 3000, 480, 1335, 255);
+                             QStringLiteral("Output the design name and variant name"), 3060, 480, 1335, 255);
     chkDesignTitle = checkBox(out, "chkDesignTitle", QStringLiteral("Design Title"), false,
-                              QStringLiteral("Output the design title"), 3000, 720, 1215, 255);
+                              QStringLiteral("Output the design title"), 3060, 720, 1215, 255);
     chkDate = checkBox(out, "chkDate", QStringLiteral("Date"), true, QStringLiteral("Output the current date"), 4440,
                        480, 735, 255);
     chkTime = checkBox(out, "chkTime", QStringLiteral("Time"), true, QStringLiteral("output the current time"), 4440,
@@ -232,7 +233,7 @@ void PartsListPanel::build()
                               315);
 
     // Thin lines between the Layout, Header, Fields, Variant and Trailer areas.
-    line(out, true, 2955, 240, 780);
+    line(out, true, 3015, 240, 780);
     line(out, false, 120, 1050, 6735);
     line(out, false, 120, 3300, 6735);
     line(out, true, 2955, 3360, 1110);

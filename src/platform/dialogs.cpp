@@ -1,8 +1,10 @@
 #include "platform/dialogs.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 
 namespace hexlet {
 
@@ -58,6 +60,22 @@ QString withExtension(QString name, const QString& ext)
     return name;
 }
 
+// Lets through the folders and the files that can be run (a link counts as its target).
+class FoldersAndPrograms final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || (info.isFile() && info.isExecutable());
+    }
+};
+
 }  // namespace
 
 void setUpFileDialog(QFileDialog& dlg, const FileDialogRequest& request)
@@ -68,6 +86,15 @@ void setUpFileDialog(QFileDialog& dlg, const FileDialogRequest& request)
     if (ext.startsWith(QLatin1Char('.')))
         ext.remove(0, 1);
     dlg.setDefaultSuffix(ext);
+    // The proxy comes before the folder and the file name, which the dialog then shows through it.
+    if (request.executablesOnly) {
+        // A desktop's own dialog knows name patterns only; Qt's lists what its proxy lets through. The file
+        // model's own permission filter cannot do it: it hides every entry that has a permission the filter
+        // leaves out, so "executable" alone hides every readable file and folder.
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
+        dlg.setProxyModel(new FoldersAndPrograms(&dlg));
+    }
     if (!request.initialFolder.isEmpty())
         dlg.setDirectory(request.initialFolder);
     if (!request.fileName.isEmpty()) {
@@ -75,11 +102,6 @@ void setUpFileDialog(QFileDialog& dlg, const FileDialogRequest& request)
         if (fi.isAbsolute())
             dlg.setDirectory(fi.absolutePath());
         dlg.selectFile(fi.fileName());
-    }
-    if (request.executablesOnly) {
-        // A desktop's own dialog knows name patterns only; Qt's lists the files that can be run.
-        dlg.setOption(QFileDialog::DontUseNativeDialog);
-        dlg.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
     }
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
 }
@@ -97,6 +119,7 @@ Answer QtDialogs::message(const QString& text, const QString& title, MessageIcon
         break;
     }
     switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -334,9 +335,14 @@ TEST_F(LoadButton, StoppingToUpdateLibrariesOpensTheLibraryFileChooser)
     ASSERT_EQ(p.dialogs.shown().size(), 2u);
     EXPECT_EQ(p.dialogs.shown()[0].title, QStringLiteral("Part not found in database"));
     EXPECT_EQ(p.dialogs.shown()[1].kind, ShownDialog::Kind::OpenFile);
-    EXPECT_TRUE(s.fraDataIOForm->isVisible());
+    EXPECT_EQ(s.frontPanel(), s.fraDataIOForm);
+    EXPECT_EQ(s.tabMain->tabText(s.tabMain->currentIndex()), QStringLiteral("Import/Export"));
     EXPECT_EQ(designData(QStringLiteral("SELECT COUNT(*) FROM DesignData")).toInt(), 0);
     EXPECT_EQ(panel->btnLoadDesignData->text(), QStringLiteral("Load Design data"));
+    // A click on the Parts List tab brings its panel back.
+    QTest::mouseClick(s.tabMain, Qt::LeftButton, {}, s.tabMain->tabRect(Selector::TabPartsList - 1).center());
+    EXPECT_EQ(s.frontPanel(), s.fraBOM);
+    EXPECT_EQ(s.tabMain->tabText(s.tabMain->currentIndex()), QStringLiteral("Parts List"));
 }
 
 // Each button that opens the database again, clicked during the load's pause on the Import/Export panel: the

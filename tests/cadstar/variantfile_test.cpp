@@ -107,12 +107,21 @@ struct Save {
         model = modelOf(d);
         design = *cadstar::inProcessCadstar(model).GetCurrentDesign();
     }
-    void run() { saveVariantTable(sampleTable(), design, QStringLiteral("SQLite 3.99.0"), kWhen, dialogs, progress); }
+    void run()
+    {
+        const auto clock = [this] {
+            clockReadAfter.push_back(dialogs.shown().size());
+            return kWhen;
+        };
+        saveVariantTable(sampleTable(), design, QStringLiteral("SQLite 3.99.0"), clock, dialogs, progress);
+    }
 
     std::shared_ptr<cadstar::DesignModel> model;
     cadstar::Design design;
     ScriptedDialogs dialogs;
     RecordingProgress progress;
+    // How many dialogs had been shown each time the save read the clock.
+    std::vector<size_t> clockReadAfter;
 };
 
 TEST(VariantFile, WritesTheWholeFileUnderTheNameChosenFromTheDesignsName)
@@ -132,6 +141,7 @@ TEST(VariantFile, WritesTheWholeFileUnderTheNameChosenFromTheDesignsName)
     EXPECT_TRUE(r.filter.startsWith(QStringLiteral("Text Table File (*.tbl)")));
     EXPECT_FALSE(r.confirmOverwrite);  // the program asks its own question
     EXPECT_EQ(dir.read(QStringLiteral("mine.tbl")), expectedFile(dir.file(QStringLiteral("board.pcb"))));
+    EXPECT_EQ(save.clockReadAfter, std::vector<size_t>{1});
     EXPECT_FALSE(save.progress.busy());
 }
 
@@ -152,12 +162,15 @@ TEST(VariantFile, AnExistingFileIsReplacedOnlyAfterOneQuestion)
         EXPECT_EQ(q.icon, MessageIcon::None);
         EXPECT_EQ(q.buttons, MessageButtons::YesNo);
         EXPECT_EQ(dir.read(QStringLiteral("board.tbl")), QByteArray("old\r\n"));
+        EXPECT_TRUE(save.clockReadAfter.empty());
     }
     Save save(dir.file(QStringLiteral("board.pcb")));
     save.dialogs.answerFile(target);
     save.dialogs.answerMessage(Answer::Yes);
     save.run();
     EXPECT_EQ(save.dialogs.shown().size(), 2u);
+    // The time written is the time of writing: read once, after the dialog and the question were answered.
+    EXPECT_EQ(save.clockReadAfter, std::vector<size_t>{2});
     EXPECT_EQ(dir.read(QStringLiteral("board.tbl")), expectedFile(dir.file(QStringLiteral("board.pcb"))));
 }
 
@@ -186,7 +199,7 @@ TEST(VariantFile, WithoutADesignNameNothingIsWritten)
     ScriptedDialogs dialogs;
     RecordingProgress progress;
     dialogs.answerMessage(Answer::Ok);
-    saveVariantTable(sampleTable(), cadstar::Design(), QString(), kWhen, dialogs, progress);
+    saveVariantTable(sampleTable(), cadstar::Design(), QString(), [] { return kWhen; }, dialogs, progress);
     expectOneMessage(dialogs, QStringLiteral("No current file name or nothing to output"),
                      QStringLiteral("File Data Error"), MessageIcon::Information);
 }

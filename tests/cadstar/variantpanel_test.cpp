@@ -257,6 +257,14 @@ TEST(VariantPanel, FitOptionsAnswersFittedNotFittedOrAnAlternatePart)
     QTest::mouseClick(d.lstLibrary->viewport(), Qt::LeftButton, {},
                       d.lstLibrary->visualItemRect(d.lstLibrary->item(0)).center());
     EXPECT_EQ(d.lstPartNames->count(), 0);
+    // The name box is never read as a number: whatever it holds, however long, becomes the cell's text.
+    for (const QString& typed : {QStringLiteral("2147483647"), QStringLiteral("-1"), QString(10000, QLatin1Char('9'))}) {
+        f.doubleClickCell(2, 3);
+        d.FitOption[2]->click();
+        d.AltPartName->setText(typed);
+        QTest::mouseClick(d.btnOKFitOption, Qt::LeftButton);
+        EXPECT_EQ(f.table().text(2, 3), typed);
+    }
     EXPECT_TRUE(f.p.dialogs.shown().empty());
 }
 

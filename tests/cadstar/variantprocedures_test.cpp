@@ -275,6 +275,33 @@ TEST(VariantAdd, CancelAnEmptyNameOrATableWithoutRowsAddsNothing)
     EXPECT_TRUE(empty.dialogs.shown().empty());
 }
 
+TEST(VariantAdd, TheNameBoxTakesAnyTextOfUpToTwentyFiveCharacters)
+{
+    const QString tenThousand(10000, QLatin1Char('9'));
+    const struct {
+        QString typed;
+        bool added;
+    } cases[] = {
+        {QStringLiteral("2147483647"), true}, {QStringLiteral("-1"), true}, {QStringLiteral("1e9"), true},
+        {QString(), false},                   {QStringLiteral("abc"), true}, {tenThousand, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.left(20).toStdString() + " (" + std::to_string(c.typed.size()) + ")");
+        Work w;
+        w.table = withVariants(0);
+        w.dialogs.answerInput(c.typed);
+        if (c.typed.size() > 25)
+            w.dialogs.answerMessage(Answer::Ok);
+        EXPECT_EQ(addVariant(w.table, w.dialogs, kFit), c.added ? 2 : -1);
+        EXPECT_EQ(w.table.variantCount(), c.added ? 1 : 0);
+        if (c.added)
+            EXPECT_EQ(w.table.variant(2), c.typed);
+        EXPECT_EQ(w.dialogs.shown().size(), c.typed.size() > 25 ? 2u : 1u);
+        if (c.typed.size() > 25)
+            EXPECT_EQ(w.dialogs.shown()[1].title, QStringLiteral("Name Too Long"));
+    }
+}
+
 class VariantApply : public ::testing::TestWithParam<Via> {};
 
 INSTANTIATE_TEST_SUITE_P(Cadstar, VariantApply, ::testing::Values(Via::InProcess, Via::Socket),

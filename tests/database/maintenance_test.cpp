@@ -2,6 +2,7 @@
 
 #include "database/maintenance.h"
 #include "database/connectdatabase.h"
+#include "modalsteps.h"
 #include "otherseat.h"
 #include "partsfixture.h"
 #include "recordingprogress.h"
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -348,6 +350,64 @@ TEST(CompactAndBackup, CompactsIntoTheBackupPutsItInPlaceAndEnds)
     q = reopened.query(QStringLiteral("SELECT count(*) FROM Caps"));
     ASSERT_TRUE(q && q->next());
     EXPECT_EQ(q->value(0).toInt(), 1);
+}
+
+TEST(CompactAndBackup, ThroughTheProductionDialogsOkCompactsAndCancelDoesNothing)
+{
+    // The message boxes the user sees, each read and answered with a mouse click on its button.
+    struct Box {
+        QString text, title;
+    };
+    const auto press = [](QMessageBox::StandardButton button, Box* seen) {
+        return [=](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_TRUE(box) << w->metaObject()->className();
+            *seen = {box->text(), box->windowTitle()};
+            ASSERT_TRUE(box->button(button));
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+        };
+    };
+    const QString logOff = QStringLiteral("Please ensure all users are logged off!");
+    {  // Cancel: the program goes on with its database as it was.
+        ModalSteps steps;  // a box that no step expects is closed and counted
+        QtDialogs real;
+        PartsFixture f(&real);
+        real.setParent(f.s);
+        f.s->show();
+        const QByteArray before = f.p.dir.read(QStringLiteral("bwhex.mdb"));
+        Box asked;
+        steps.then(press(QMessageBox::Cancel, &asked));
+        QTest::mouseClick(f.p.parts->maintenance.CompactDatabase, Qt::LeftButton);
+        EXPECT_EQ(steps.pending(), 0);
+        EXPECT_EQ(steps.unanswered(), 0);
+        EXPECT_EQ(asked.text, logOff);
+        EXPECT_EQ(asked.title, QStringLiteral("Close Database"));
+        EXPECT_TRUE(f.s->isVisible());
+        EXPECT_TRUE(f.db().isOpen());
+        EXPECT_FALSE(f.p.dir.exists(QStringLiteral("bwhex.mds")));
+        EXPECT_EQ(f.p.dir.read(QStringLiteral("bwhex.mdb")), before);
+    }
+    // OK: the backup is made and put in place, the report shown, and the program ends.
+    ModalSteps steps;
+    QtDialogs real;
+    PartsFixture f(&real);
+    real.setParent(f.s);
+    f.addPart(kResistors, QStringLiteral("R1"));
+    f.s->show();
+    Box asked, told;
+    steps.then(press(QMessageBox::Ok, &asked)).then(press(QMessageBox::Ok, &told));
+    QTest::mouseClick(f.p.parts->maintenance.CompactDatabase, Qt::LeftButton);
+    EXPECT_EQ(steps.pending(), 0);
+    EXPECT_EQ(steps.unanswered(), 0);
+    EXPECT_EQ(asked.text, logOff);
+    EXPECT_EQ(told.title, QStringLiteral("Compress and Backup Operation Complete"));
+    EXPECT_EQ(told.text, QStringLiteral("The engineering database has been backed up to: \n") +
+                             f.p.dir.file(QStringLiteral("bwhex.mds")) +
+                             QStringLiteral("\n\nPlease restart the program now"));
+    ASSERT_TRUE(f.p.dir.exists(QStringLiteral("bwhex.mds")));
+    EXPECT_EQ(f.p.dir.read(QStringLiteral("bwhex.mdb")), f.p.dir.read(QStringLiteral("bwhex.mds")));
+    EXPECT_FALSE(f.s->isVisible()) << "the program ends";
+    EXPECT_TRUE(f.p.dialogs.shown().empty()) << "no box went to the scripted dialogs";
 }
 
 TEST(CompactAndBackup, AFailureLeavesTheDatabaseIntactAndStillEnds)

@@ -259,6 +259,63 @@ TEST(PartInformation, ARefusedValueSavesNoneOfTheStandardFields)
     }
 }
 
+// Each cost box and the status box given the texts of a careless or hostile user: stored as the number it is, or
+// refused with the update message and nothing of the standard fields saved.
+TEST(PartInformation, TheCostAndStatusBoxesTakeNumbersOfTheirKindOnly)
+{
+    const QString tenThousand(10000, QLatin1Char('9'));
+    const struct {
+        bool status;  // the status box; else the first cost box
+        QString typed;
+        QVariant stored;  // invalid: refused
+    } cases[] = {
+        {false, QStringLiteral("2147483647"), 2147483647.0},
+        {false, QStringLiteral("-1"), -1.0},
+        {false, QStringLiteral("1e9"), 1e9},
+        {false, QString(), 0.0},
+        {false, QStringLiteral("abc"), QVariant()},
+        {false, tenThousand, QVariant()},  // beyond the range of a Double
+        {false, QStringLiteral("1e400"), QVariant()},
+        {false, QStringLiteral("-1e400"), QVariant()},
+        {false, QString(10000, QLatin1Char('x')), QVariant()},
+        {true, QStringLiteral("2147483647"), QVariant()},
+        {true, QStringLiteral("-1"), QVariant()},
+        {true, QStringLiteral("1e9"), QVariant()},
+        {true, QString(), 4},
+        {true, QStringLiteral("abc"), QVariant()},
+        {true, tenThousand, QVariant()},
+        {true, QStringLiteral("255"), 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.status ? "status " : "cost ") + c.typed.left(20).toStdString() + " (" +
+                     std::to_string(c.typed.size()) + ")");
+        PartInfo f;
+        MoreInfo& w = f.showExisting();
+        w.infPartNumber->setText(QStringLiteral("PN-2"));
+        if (c.status)
+            w.Status->setEditText(c.typed);
+        else
+            w.Cost[0]->setText(c.typed);
+        if (!c.stored.isValid())
+            f.p.dialogs.answerMessage(Answer::Ok);
+        QTest::mouseClick(w.UpdatePartButton, Qt::LeftButton);
+        const QString field = c.status ? QStringLiteral("Status") : QStringLiteral("Cost1");
+        if (c.stored.isValid()) {
+            EXPECT_TRUE(f.p.dialogs.shown().empty());
+            EXPECT_EQ(f.stored(kResistors, QStringLiteral("R1"), field), c.stored);
+            EXPECT_EQ(f.stored(kResistors, QStringLiteral("R1"), QStringLiteral("Part_Number")).toString(),
+                      QStringLiteral("PN-2"));
+        } else {
+            EXPECT_EQ(f.p.dialogs.messageTexts(),
+                      std::vector<QString>{QStringLiteral(
+                          "An error occurred updating the Part Information, please try again")});
+            EXPECT_EQ(f.stored(kResistors, QStringLiteral("R1"), QStringLiteral("Part_Number")).toString(),
+                      QStringLiteral("PN-1"));
+        }
+        EXPECT_TRUE(w.isVisible());
+    }
+}
+
 TEST(PartInformation, EditedAttributesAreWrittenUnlessOnlyTheirCaseChanged)
 {
     PartInfo f;

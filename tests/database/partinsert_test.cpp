@@ -168,12 +168,17 @@ TEST(InsertNewPart, ARefusedRecordIsAWriteErrorAndNothingIsAdded)
         {"a cost that is not a number", "R1", "cheap", ""},
         {"a status beyond a byte", "R1", "", "300"},
         {"a status that is not a number", "R1", "", "x"},
+        {"a status below a byte", "R1", "", "-1"},
+        {"a status of 32 bits", "R1", "", "2147483647"},
+        {"a cost beyond a Double", "R1", "1e400", ""},
+        {"a cost of a thousand digits", "R1", "thousand nines", ""},
         {"an empty part name", "", "", ""},
     };
     for (const auto& c : cases) {
         Library l;
         NewPart p = named(QString::fromLatin1(c.name));
-        p.boxes.costs[1] = QString::fromLatin1(c.cost);
+        p.boxes.costs[1] = qstrcmp(c.cost, "thousand nines") == 0 ? QString(1000, QLatin1Char('9'))
+                                                                    : QString::fromLatin1(c.cost);
         p.boxes.status = QString::fromLatin1(c.status);
         l.dialogs.answerMessage(Answer::Ok);
         EXPECT_FALSE(insertNewPart(l.db, QStringLiteral("Resistors"), p, l.dialogs)) << c.what;

@@ -24,8 +24,10 @@ inline void expectMessage(const ShownDialog& d, const QString& text, const QStri
 }
 
 struct PartsFixture {
-    PartsFixture()
+    // `windowDialogs`: the dialogs the window shows instead of the scripted ones (the production dialogs).
+    explicit PartsFixture(Dialogs* windowDialogs = nullptr)
     {
+        p.windowDialogs = windowDialogs;
         path = p.dir.newDatabase();
         EngineDb db;
         EXPECT_TRUE(db.open(path));

@@ -172,6 +172,46 @@ TEST(AssociationsPanel, APanelSwitchKeepsTheChosenLibraryOrEmptiesThePartsGrid)
     EXPECT_EQ(a.AssocPartsListCaption->text(), QStringLiteral("Parts"));
 }
 
+TEST(AssociationsPanel, TheQuantityBoxTakesOnlyASixteenBitWholeNumber)
+{
+    Panel f;
+    AssocPanel& a = *f.panel;
+    f.choose(f.s->AssocLibList, QStringLiteral("Resistors"));
+    f.chooseRow(a.AssocPartsList, QStringLiteral("R1"));
+    QTest::mouseClick(a.AddDesPart, Qt::LeftButton);
+    QTest::mouseClick(a.AddAssocPart, Qt::LeftButton);
+    const struct {
+        QString typed;
+        const char* stored;  // nullptr: refused with the two-line message
+    } cases[] = {
+        {QStringLiteral("2147483647"), nullptr}, {QStringLiteral("-1"), "-1"},  // a whole number, as the table takes
+        {QStringLiteral("1e9"), nullptr},        {QString(), nullptr},
+        {QStringLiteral("abc"), nullptr},        {QString(10000, QLatin1Char('9')), nullptr},
+        {QStringLiteral("32767"), "32767"},
+    };
+    QAbstractItemModel* grid = f.s->AssocGrid->model();
+    for (const auto& c : cases) {
+        const std::string label = c.typed.left(20).toStdString() + " (" + std::to_string(c.typed.size()) + ")";
+        f.p.dialogs.clear();
+        const int before = grid->rowCount();
+        a.AssocTempQty->setEditText(c.typed);
+        if (!c.stored)
+            f.p.dialogs.answerMessage(Answer::Ok);
+        QTest::mouseClick(a.UpdateAssocTable, Qt::LeftButton);
+        if (c.stored) {
+            EXPECT_TRUE(f.p.dialogs.shown().empty()) << label;
+            ASSERT_EQ(grid->rowCount(), before + 1) << label;
+            EXPECT_EQ(grid->index(before, 4).data().toString(), QString::fromLatin1(c.stored)) << label;
+        } else {
+            EXPECT_EQ(f.p.dialogs.messageTexts(),
+                      std::vector<QString>{QStringLiteral("Error adding data to the Associations table\n"
+                                                          "Please ensure all fields have been filled in")})
+                << label;
+            EXPECT_EQ(grid->rowCount(), before) << label;
+        }
+    }
+}
+
 TEST(AssociationsPanel, DeleteAssociationRemovesTheRowCurrentInTheGrid)
 {
     Panel f;
@@ -191,6 +231,50 @@ TEST(AssociationsPanel, DeleteAssociationRemovesTheRowCurrentInTheGrid)
     EXPECT_EQ(f.p.state.SelectedPartName, QStringLiteral("R1"));
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->model()->index(0, 3).data().toString(), QStringLiteral("Spacer"));
+}
+
+TEST(AssociationsPanel, TheAssociationsGridFitsItsColumnsAfterAddAndDeleteAsThePanelSwitchDoes)
+{
+    Panel f;
+    AssocPanel& a = *f.panel;
+    QTableView* grid = f.s->AssocGrid;
+    f.s->show();
+    const auto widths = [grid] {
+        QList<int> w;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            w << grid->columnWidth(c);
+        return w;
+    };
+    const auto widthsAfterSwitch = [&] {
+        f.s->selectTab(Selector::TabSelector);
+        f.s->selectTab(Selector::TabAssociations);
+        return widths();
+    };
+    f.addPart(QStringLiteral("Caps"), QStringLiteral("CAP-100N-0805-X7R-50V-10PCT"));
+    f.choose(f.s->AssocLibList, QStringLiteral("Resistors"));
+    f.chooseRow(a.AssocPartsList, QStringLiteral("O'Brien-R"));
+    QTest::mouseClick(a.AddDesPart, Qt::LeftButton);
+    f.choose(f.s->AssocLibList, QStringLiteral("Caps"));
+    f.chooseRow(a.AssocPartsList, QStringLiteral("CAP-100N-0805-X7R-50V-10PCT"));
+    QTest::mouseClick(a.AddAssocPart, Qt::LeftButton);
+
+    QTest::mouseClick(a.UpdateAssocTable, Qt::LeftButton);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    const QList<int> added = widths();
+    EXPECT_GE(added[3], grid->fontMetrics().horizontalAdvance(QStringLiteral("CAP-100N-0805-X7R-50V-10PCT")));
+    EXPECT_EQ(added, widthsAfterSwitch());
+
+    f.associate("R1", "W", 1);
+    f.s->selectTab(Selector::TabSelector);
+    f.s->selectTab(Selector::TabAssociations);
+    f.chooseRow(grid, QStringLiteral("O'Brien-R"));
+    f.p.dialogs.answerMessage(Answer::Yes);
+    QTest::mouseClick(a.DeleteAssociationButton, Qt::LeftButton);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    const QList<int> deleted = widths();
+    EXPECT_LT(deleted[3], added[3]);
+    EXPECT_EQ(deleted, widthsAfterSwitch());
+    EXPECT_EQ(f.p.dialogs.shown().size(), 1u);
 }
 
 TEST(AssociationsPanel, CreateNewPartAddsThePartAndListsTheLibraryAgain)
@@ -255,6 +339,28 @@ TEST(AssociationsPanel, TheReportButtonWithoutCadstarProposesNoName)
                          "R1      0805            Spacer  2\r\n"));
 }
 
+TEST(AssociationsPanel, AReportWidthBeyondSixteenBitsIsRefusedAndTheProgramRunsOn)
+{
+    Panel f;
+    f.associate("R1", "Spacer", 2);
+    f.p.cadstar().Attach = [] { return cadstar::Application(); };
+    f.s->TabFileFormat[1]->setChecked(true);
+    const QString out = f.p.dir.file(QStringLiteral("assoc.tab"));
+    for (const QString& width : {QStringLiteral("2147483647"), QStringLiteral("40000"), QStringLiteral("-1")}) {
+        f.p.dialogs.clear();
+        f.s->TabFieldWidth->setText(width);
+        f.p.dialogs.answerMessage(Answer::Ok);  // Cadstar cannot be found
+        f.p.dialogs.answerFile(out);
+        f.p.dialogs.answerMessage(Answer::Ok);
+        QTest::mouseClick(f.panel->btnSaveAssocSettings, Qt::LeftButton);
+        ASSERT_EQ(f.p.dialogs.shown().size(), 3u) << width.toStdString();
+        expectMessage(f.p.dialogs.shown()[2], QStringLiteral("The field width must be a whole number"),
+                      QStringLiteral("Field Width Error"), MessageIcon::Information);
+        EXPECT_FALSE(f.p.dir.exists(QStringLiteral("assoc.tab"))) << width.toStdString();
+        EXPECT_TRUE(f.s->isEnabled());
+    }
+}
+
 TEST(AssociationsPanel, TheReportProposesTheOpenDesignsNameWithTheExtensionTab)
 {
     const struct {
@@ -281,6 +387,28 @@ TEST(AssociationsPanel, TheReportProposesTheOpenDesignsNameWithTheExtensionTab)
         // Cancelled: nothing is written.
         EXPECT_EQ(f.p.dialogs.shown()[1].text, QStringLiteral("Could not open file for output"));
     }
+}
+
+TEST(AssociationsPanel, APartNameWiderThanItsBoxShowsFromItsFirstLetter)
+{
+    const QFont before = QApplication::font();
+    applyProgramFont();
+    Panel f;
+    AssocPanel& a = *f.panel;
+    f.s->show();
+    const QString name = QStringLiteral("CONN-HDR-1X4-RIGHT-ANGLE");
+    f.p.state.SelectedPartName = name;
+    QTest::mouseClick(a.AddDesPart, Qt::LeftButton);
+    QTest::mouseClick(a.AddAssocPart, Qt::LeftButton);
+    for (QLineEdit* box : {a.AssocTempPartName, a.AssocTempAssocPartName}) {
+        ASSERT_GT(box->fontMetrics().horizontalAdvance(name), box->width()) << "the name must be wider than the box";
+        EXPECT_EQ(box->text(), name);
+        EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
+        // The box's view begins at the name's first letter: the text is not scrolled to its end.
+        EXPECT_LT(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
+                  box->fontMetrics().horizontalAdvance(QLatin1Char('C')));
+    }
+    QApplication::setFont(before);
 }
 
 TEST(AssociationsPanel, EveryCaptionFitsItsControl)

@@ -152,7 +152,6 @@ TEST(AssociationsReport, FieldWidthMessages)
 {
     const QString defaultUsed = QStringLiteral("Default field width of 15 has been used");
     const QString notWhole = QStringLiteral("The field width must be a whole number");
-    const QString stringError = QStringLiteral("An error occurred building a text string");
     const struct {
         bool column;
         const char* width;
@@ -165,16 +164,27 @@ TEST(AssociationsReport, FieldWidthMessages)
         {true, "ten", {notWhole}, false, nullptr},
         {true, "2.5", {notWhole}, false, nullptr},
         {false, "ten", {}, true, "Part Name,Comp,Alt.,Associate,Quantity"},  // CSV does not use the width
-        {true, "-1", {stringError}, false, nullptr},                         // shown once, not per value
+        // A width is a whole number from 0 to 32767: beyond, the lines would not fit in memory.
+        {true, "-1", {notWhole}, false, nullptr},
+        {true, "32768", {notWhole}, false, nullptr},
+        {true, "40000", {notWhole}, false, nullptr},
+        {true, "2147483647", {notWhole}, false, nullptr},
+        {true, "99999999999999999999", {notWhole}, false, nullptr},
+        {true, "1e9", {notWhole}, false, nullptr},
+        {true, "long", {notWhole}, false, nullptr},  // 10,000 characters
         {false, "-1", {}, true, "Part Name,Comp,Alt.,Associate,Quantity"},
+        {false, "2147483647", {}, true, "Part Name,Comp,Alt.,Associate,Quantity"},
         {true, " 4 ", {}, true, "PartCompAlt.AssoQuantity"},
+        {true, "0", {}, true, "Quantity"},
     };
     for (const auto& c : cases) {
         Report r(kRows);
-        EXPECT_EQ(r.run(c.column, QString::fromLatin1(c.width), r.out()), c.written) << c.width;
+        const QString width =
+            qstrcmp(c.width, "long") == 0 ? QString(10000, QLatin1Char('9')) : QString::fromLatin1(c.width);
+        EXPECT_EQ(r.run(c.column, width, r.out()), c.written) << c.width;
         EXPECT_EQ(r.dialogs.messageTexts(), c.messages) << c.width;
         for (const ShownDialog& d : r.dialogs.shown())
-            if (d.kind == ShownDialog::Kind::Message && d.text != stringError) {
+            if (d.kind == ShownDialog::Kind::Message) {
                 EXPECT_EQ(d.title, QStringLiteral("Field Width Error"));
                 EXPECT_EQ(d.icon, MessageIcon::Information);
             }
@@ -183,6 +193,18 @@ TEST(AssociationsReport, FieldWidthMessages)
             EXPECT_TRUE(r.dir.read(QStringLiteral("out.tab")).startsWith(QByteArray(c.firstLine) + "\r\n")) << c.width;
         }
     }
+}
+
+TEST(AssociationsReport, TheWidestColumnsAreWrittenInFull)
+{
+    Report r(kRows);
+    ASSERT_TRUE(r.run(true, QStringLiteral("32767"), r.out()));
+    const QList<QByteArray> lines = r.dir.read(QStringLiteral("out.tab")).split('\n');
+    ASSERT_EQ(lines.size(), 4);  // three lines and the end after the last
+    EXPECT_EQ(lines[0].size(), 4 * 32767 + 8 + 1);  // the fitted headings, "Quantity" and the CR
+    EXPECT_EQ(lines[2].size(), 4 * 32767 + 2 + 1);
+    EXPECT_TRUE(lines[2].startsWith("CONNECTOR-HEADER-2X20 "));
+    EXPECT_TRUE(lines[2].endsWith("10\r"));
 }
 
 TEST(AssociationsReport, CancelledDialogEndsTheReportWithNothingWritten)

@@ -74,6 +74,62 @@ TEST_F(PartsListRun, WritesTheFileAndShowsItInTheTextEditorWithTheFileNameAsOneA
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// The board quantity and the output list's width cells (which a settings file may fill with any text) take the
+// texts of a careless or hostile user: each is written or ends in the generation failure, bounded in size.
+TEST_F(PartsListRun, OutlandishBoardQuantitiesAndWidthsAreWrittenOrRefused)
+{
+    const QString generation = QStringLiteral("An error occurred attempting to generate the parts list output");
+    const QString tenThousand(10000, QLatin1Char('9'));
+    const struct {
+        bool width;  // the text goes into the Part_Name width cell; else into the board quantity
+        QString text;
+        bool written;
+        qsizetype firstLineLength;  // of a written file
+    } cases[] = {
+        {false, QStringLiteral("2147483647"), false, 0},
+        {false, QStringLiteral("-1"), true, 14},  // no board summaries below 2 boards
+        {false, QStringLiteral("1e9"), false, 0},
+        {false, QString(), false, 0},
+        {false, QStringLiteral("abc"), false, 0},
+        {false, tenThousand, false, 0},
+        {false, QStringLiteral("32767"), false, 0},  // two parts on 32767 boards pass 16 bits
+        {true, QStringLiteral("2147483647"), false, 0},
+        {true, QStringLiteral("-1"), false, 0},
+        {true, QStringLiteral("1e9"), false, 0},
+        {true, QString(), false, 0},
+        {true, QStringLiteral("abc"), false, 0},
+        {true, tenThousand, false, 0},
+        {true, QStringLiteral("32767"), true, 32767 + 1 + 3 + 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.width ? "width " : "boards ") + c.text.left(20).toStdString() + " (" +
+                     std::to_string(c.text.size()) + ")");
+        const PartsListRequest kept = request;
+        dialogs = ScriptedDialogs();
+        request.quantitySum = true;
+        if (c.width)
+            request.outRows[0].width = c.text;
+        else
+            request.boardQuantity = c.text;
+        if (!c.written)
+            dialogs.answerMessage(Answer::Ok);
+        EXPECT_EQ(run(), c.written ? PartsListEnd::Written : PartsListEnd::Failed);
+        if (c.written) {
+            EXPECT_TRUE(dialogs.shown().empty());
+            ASSERT_FALSE(lines().isEmpty());
+            EXPECT_EQ(lines().first().size(), c.firstLineLength);
+            EXPECT_FALSE(lines().join(u'\n').contains(QStringLiteral(" boards")));
+        } else {
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Export Error"));
+            EXPECT_EQ(dialogs.shown()[0].text.split(QLatin1Char('\n')).first(), generation);
+            EXPECT_FALSE(QFile::exists(request.fileName));
+        }
+        QFile::remove(request.fileName);
+        request = kept;
+    }
+}
+
 TEST_F(PartsListRun, WithoutAnEditorTheDesktopOpenerShowsTheFile)
 {
     EXPECT_EQ(run(), PartsListEnd::Written);

@@ -76,6 +76,42 @@ TEST(ColumnWidth, AnswersOfTheWidthQuestion)
         EXPECT_EQ(askedColumnWidth(c.answer), c.width) << c.answer.value_or(QStringLiteral("<cancel>")).toStdString();
 }
 
+// The texts any box read as a number must take without harm.
+TEST(ColumnWidth, OutlandishAnswersToBothWidthQuestions)
+{
+    const QString tenThousand(10000, QLatin1Char('9'));
+    const struct {
+        QString answer;
+        int asked;          // the width "> Add item" takes
+        const char* edited; // the width cell after "Edit the Column width"; nullptr: the message, the cell kept
+    } cases[] = {
+        {QStringLiteral("2147483647"), 15, nullptr},
+        {QStringLiteral("-1"), -1, "-1"},
+        {QStringLiteral("1e9"), 15, nullptr},
+        {QStringLiteral("1e3"), 1000, "1000"},
+        {QString(), 15, "20"},  // an empty answer keeps the old width
+        {QStringLiteral("abc"), 15, nullptr},
+        {tenThousand, 15, nullptr},
+        {QString(10000, QLatin1Char(' ')), 15, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.answer.left(20).toStdString() + " (" + std::to_string(c.answer.size()) + ")";
+        EXPECT_EQ(askedColumnWidth(c.answer), c.asked) << label;
+
+        ScriptedDialogs d;
+        OutListState l = rowsOf({"A"});
+        l.rows[0].width = QStringLiteral("20");
+        l.column = 1;
+        d.answerInput(c.answer);
+        if (!c.edited)
+            d.answerMessage(Answer::Ok);
+        EditOutListWidth(l, d);
+        EXPECT_EQ(l.rows[0].width, QString::fromLatin1(c.edited ? c.edited : "20")) << label;
+        EXPECT_EQ(d.messageTexts(), c.edited ? std::vector<QString>{} : std::vector<QString>{kWidthError}) << label;
+        EXPECT_TRUE(d.allAnswersUsed()) << label;
+    }
+}
+
 TEST(AddItem, FillsTheEmptyRowThenAppendsAndSkipsAFieldAlreadyListed)
 {
     const FieldList f = withAttributes({QStringLiteral("Value")});

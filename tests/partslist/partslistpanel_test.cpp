@@ -1,6 +1,7 @@
 // The Parts List panel in the main window: its controls, and one test per control for the wiring of its handler
 // (the cores are tested on their own in outputlist_test and settingsfile_test).
 
+#include "app/program.h"
 #include "cadstar/cadstarstate.h"
 #include "standin-model/inprocesscadstar.h"
 #include "cadstar/workingtables.h"
@@ -11,7 +12,10 @@
 #include "testprogram.h"
 #include "widgetitems.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QComboBox>
 #include <QLocale>
 #include <QProgressBar>
@@ -157,6 +161,45 @@ TEST_F(PartsListWindow, EveryControlHasItsCaptionToolTipAndDefault)
     EXPECT_EQ(panel->bntSaveSettings->geometry(), twipsRect(5880, 5160, 1215, 315));
     EXPECT_EQ(panel->AttribList->geometry(), twipsRect(120, 1320, 2655, 1815));
     EXPECT_EQ(panel->txtBOMFileName->geometry(), twipsRect(120, 4140, 2715, 315));
+}
+
+// Every caption of the Format frame stands clear of the thin lines between its areas, in the program's font.
+TEST(PartsListLayout, NoCaptionRunsIntoADividingLine)
+{
+    const QFont before = QApplication::font();
+    applyProgramFont();
+    {
+        TestProgram p;
+        Selector& s = p.window();
+        s.show();
+        s.selectTab(Selector::TabPartsList);
+        QWidget* frame = s.fraOutput;
+        QList<QFrame*> lines;
+        for (QFrame* f : frame->findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
+            if (f->frameShape() == QFrame::VLine)
+                lines << f;
+        ASSERT_EQ(lines.size(), 2);
+        int captions = 0;
+        for (QAbstractButton* b : frame->findChildren<QAbstractButton*>()) {
+            if (b->text().isEmpty() || qobject_cast<QPushButton*>(b))
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(b);
+            const QStyle::SubElement contents = qobject_cast<QRadioButton*>(b) ? QStyle::SE_RadioButtonContents
+                                                                              : QStyle::SE_CheckBoxContents;
+            const int left = b->x() + b->style()->subElementRect(contents, &option, b).left();
+            const int right = left + b->fontMetrics().horizontalAdvance(b->text());
+            ++captions;
+            for (QFrame* line : lines) {
+                const int at = line->geometry().center().x();
+                const bool beside = b->y() < line->geometry().bottom() && b->geometry().bottom() > line->y();
+                if (beside && b->x() < at)
+                    EXPECT_LE(right + 4, at) << b->text().toStdString() << " ends at " << right << ", the line at " << at;
+            }
+        }
+        EXPECT_GE(captions, 10);
+    }
+    QApplication::setFont(before);
 }
 
 TEST_F(PartsListWindow, AddItemAndTheFieldListsDoubleClickAskTheWidth)

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QListView>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace hexlet;
@@ -87,7 +89,6 @@ TEST(FileDialogs, EachFilterCaptionIsShownOnceAndProgramsAreListedWhateverTheirN
     setUpFileDialog(programs, request);
     EXPECT_EQ(programs.nameFilters(), QStringList{"Applications (*)"});
     EXPECT_TRUE(programs.defaultSuffix().isEmpty()) << "no extension is added to a chosen name";
-    EXPECT_TRUE(programs.filter() & QDir::Executable);
     EXPECT_TRUE(programs.filter() & QDir::Files);
     EXPECT_TRUE(programs.filter() & QDir::AllDirs);
     EXPECT_TRUE(programs.testOption(QFileDialog::DontUseNativeDialog));
@@ -101,29 +102,77 @@ TEST(FileDialogs, EachFilterCaptionIsShownOnceAndProgramsAreListedWhateverTheirN
     EXPECT_FALSE(databases.filter() & QDir::Executable);
 }
 
-TEST(FileDialogs, TheProgramsDialogListsRunnableFilesOnly)
+namespace {
+
+// What the programs dialog lists in `folder` once the folder is loaded: the names its file view shows.
+QStringList programsListedIn(const QString& folder)
 {
-    TestFolder dir;
-    dir.write(QStringLiteral("firefox"), "#!/bin/sh\n");
-    dir.write(QStringLiteral("notes.txt"), "text");
-    dir.write(QStringLiteral("tool.exe"), "text");
-    ASSERT_TRUE(QFile::setPermissions(dir.file(QStringLiteral("firefox")),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     QFileDialog dialog;
     FileDialogRequest request;
+    request.title = QStringLiteral("Locate Text Editor application");
     request.filter = QStringLiteral("Applications|*");
     request.executablesOnly = true;
-    request.fileName = dir.file(QStringLiteral("firefox"));
+    request.initialFolder = folder;
     setUpFileDialog(dialog, request);
-    auto* model = dialog.findChild<QFileSystemModel*>();
-    ASSERT_TRUE(model);
-    const QModelIndex folder = model->index(dir.path());
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (!files || !view) {
+        ADD_FAILURE() << "the dialog has no file model or list view";
+        return {};
+    }
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+    dialog.show();
+    const QString wanted = QDir(folder).absolutePath();
     QElapsedTimer waited;
     waited.start();
-    while (model->rowCount(folder) == 0 && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto isLoaded = [&] {
+        for (const QList<QVariant>& args : loaded)
+            if (QDir(args.at(0).toString()).absolutePath() == wanted)
+                return true;
+        return false;
+    };
+    while (!isLoaded() && waited.elapsed() < 10000)
+        loaded.wait(100);
+    EXPECT_TRUE(isLoaded()) << folder.toStdString();
+    QCoreApplication::processEvents();
     QStringList listed;
-    for (int i = 0; i < model->rowCount(folder); ++i)
-        listed << model->index(i, 0, folder).data().toString();
-    EXPECT_EQ(listed, QStringList{"firefox"});
+    const QModelIndex root = view->rootIndex();
+    for (int i = 0; i < view->model()->rowCount(root); ++i)
+        listed << view->model()->index(i, 0, root).data().toString();
+    listed.sort();
+    return listed;
+}
+
+}  // namespace
+
+TEST(FileDialogs, TheProgramsDialogListsTheFoldersAndTheProgramsOfTheFolderShown)
+{
+    TestFolder dir;
+    const QFileDevice::Permissions runnable =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (const char* name : {"firefox", "tool.exe", ".hidden-tool"}) {
+        dir.write(QString::fromLatin1(name), "#!/bin/sh\n");
+        ASSERT_TRUE(QFile::setPermissions(dir.file(QString::fromLatin1(name)), runnable));
+    }
+    dir.write(QStringLiteral("notes.txt"), "text");
+    dir.write(QStringLiteral("viewer.exe"), "not runnable, whatever its name");
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("firefox")), dir.file(QStringLiteral("browser"))));
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("notes.txt")), dir.file(QStringLiteral("notes-link"))));
+    EXPECT_EQ(programsListedIn(dir.path()).join(u' '), QStringLiteral("bin browser firefox tool.exe"));
+    {  // The program in the box is the dialog's file name.
+        QFileDialog dialog;
+        FileDialogRequest request;
+        request.filter = QStringLiteral("Applications|*");
+        request.executablesOnly = true;
+        request.fileName = dir.file(QStringLiteral("firefox"));
+        setUpFileDialog(dialog, request);
+        EXPECT_EQ(dialog.selectedFiles(), QStringList{request.fileName});
+    }
+
+    const QStringList root = programsListedIn(QStringLiteral("/"));
+    EXPECT_TRUE(root.contains(QStringLiteral("usr")) && root.contains(QStringLiteral("tmp")))
+        << root.join(u' ').toStdString();
+    const QStringList bin = programsListedIn(QStringLiteral("/usr/bin"));
+    EXPECT_TRUE(bin.contains(QStringLiteral("env")) && bin.contains(QStringLiteral("sh"))) << bin.size();
 }

@@ -13,12 +13,14 @@ namespace hexlet::test {
 
 struct TestServices {
     explicit TestServices(bool otherInstance = false) : instance(otherInstance) {}
-    Services services() { return Services{dialogs, launcher, instance, folder}; }
+    Services services() { return Services{windowDialogs ? *windowDialogs : dialogs, launcher, instance, folder}; }
 
     TestFolder dir;
     ProgramFolder folder{dir.path()};
     AppState state;
     ScriptedDialogs dialogs;
+    // The dialogs the window is given: the scripted ones, unless a test hands it the production dialogs.
+    Dialogs* windowDialogs = nullptr;
     FakeLauncher launcher;
     FakeInstance instance;
 };
