@@ -130,7 +130,8 @@ LibraryImportResult importNewLibrary(const ImportRequest& request, EngineDb& db,
     const std::unique_ptr<LibraryLines> lines = LibraryLines::openFile(request.file.path());
     if (!lines || !store.prepare(def, nullptr)) {
         db.buildOwnIndexes(tableName);
-        guard.commit();
+        // The import fails either way; the commit only decides whether the empty table stays.
+        static_cast<void>(guard.commit());
         if (!lines)
             failRead();
         else
@@ -144,7 +145,7 @@ LibraryImportResult importNewLibrary(const ImportRequest& request, EngineDb& db,
         [&](const LibraryDefinition& d) {
             store.takeDefinition(d);
             for (const PartHeader& part : d.parts)
-                if (!store.addRow(d, part, nullptr) || !guard.keepWithinMemoryBound())
+                if (!guard.beginWrite() || !store.addRow(d, part, nullptr) || !guard.keepWithinMemoryBound())
                     return false;
             return true;
         },

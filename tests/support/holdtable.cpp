@@ -8,6 +8,11 @@
 //                                     "alone"
 //   hold-table --exclusive DB MS      keeps DB locked exclusively, as a commit does, for MS milliseconds; prints
 //                                     "locked", then "committed"
+//   hold-table --read DB TABLE        reads TABLE in a read transaction that stays open, as a program that reads
+//                                     the file through a long query does; prints "reading", and ends the
+//                                     transaction once its standard input ends
+//   hold-table --insert DB TABLE      inserts one row of default values into TABLE, as another seat's write does;
+//                                     prints "inserted"
 // Each then waits until its standard input ends. "--wait-ms MS" before the mode sets how long locks of other
 // seats are waited for. Exits 1 when DB cannot be opened or the work fails.
 #include "platform/enginedb.h"
@@ -15,8 +20,11 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
+
+#include <optional>
 
 #include <cerrno>
 #include <cstdio>
@@ -50,7 +58,8 @@ int failed(const char* what, const hexlet::DbError& error)
 
 int usage()
 {
-    std::fputs("Usage: hold-table [--wait-ms MS] DB TABLE | --open DB | --alone DB | --write DB TABLE ROWS | --exclusive DB MS\n",
+    std::fputs("Usage: hold-table [--wait-ms MS] DB TABLE | --open DB | --alone DB | --write DB TABLE ROWS | "
+               "--exclusive DB MS | --read DB TABLE | --insert DB TABLE\n",
                stderr);
     return 2;
 }
@@ -74,7 +83,9 @@ int main(int argc, char** argv)
                                              {QStringLiteral("--open"), 1},
                                              {QStringLiteral("--alone"), 1},
                                              {QStringLiteral("--write"), 3},
-                                             {QStringLiteral("--exclusive"), 2}};
+                                             {QStringLiteral("--exclusive"), 2},
+                                             {QStringLiteral("--read"), 2},
+                                             {QStringLiteral("--insert"), 2}};
     if (modes.value(mode, -1) != args.size())
         return usage();
 
@@ -115,14 +126,37 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    const QString table = hexlet::EngineDb::quoteIdentifier(args.at(1));
+    if (mode == QLatin1String("--read")) {
+        // Once the count has been read the transaction keeps its shared lock of the file until it ends.
+        if (!db.exec(QStringLiteral("BEGIN"), {}, &error))
+            return failed("cannot begin", error);
+        std::optional<QSqlQuery> q = db.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table), {}, &error);
+        if (!q || !q->next())
+            return failed("cannot read", error);
+        say("reading");
+        waitForEndOfInput();
+        q.reset();
+        if (!db.commit(&error))
+            return failed("cannot end the read", error);
+        return 0;
+    }
+    if (mode == QLatin1String("--insert")) {
+        if (!db.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table), {}, &error))
+            return failed("cannot insert", error);
+        say("inserted");
+        waitForEndOfInput();
+        return 0;
+    }
+
     const int rows = args.at(2).toInt();
-    const QString insert = QStringLiteral("INSERT INTO %1 (Part_Name, Description) VALUES (?, ?)")
-                               .arg(hexlet::EngineDb::quoteIdentifier(args.at(1)));
+    const QString insert = QStringLiteral("INSERT INTO %1 (Part_Name, Description) VALUES (?, ?)").arg(table);
     hexlet::TransactionGuard guard(db, hexlet::TransactionGuard::OnExit::Rollback, &error);
     if (!guard.begun())
         return failed("cannot begin", error);
     for (int i = 0; i < rows; ++i) {
-        if (!db.exec(insert, {QStringLiteral("W%1").arg(i), QString(1000, QLatin1Char('a' + i % 26))}, &error)
+        if (!guard.beginWrite(&error)
+            || !db.exec(insert, {QStringLiteral("W%1").arg(i), QString(1000, QLatin1Char('a' + i % 26))}, &error)
             || !guard.keepWithinMemoryBound(&error))
             return failed("cannot write", error);
     }
