@@ -7,6 +7,7 @@
 #include "libimport/passprogress.h"
 #include "platform/dialogs.h"
 #include "platform/enginedb.h"
+#include "platform/keepingdialogs.h"
 #include "platform/progresssink.h"
 #include "platform/transactionguard.h"
 #include "shell/texthelpers.h"
@@ -140,7 +141,8 @@ LibraryImportResult importNewLibrary(const ImportRequest& request, EngineDb& db,
     }
 
     const ReadingRules rules = ReadingRules::forImport(request.replaceQuestionMark, request.replacement);
-    ReadingPass pass(*lines, rules, dialogs);
+    KeepingDialogs passDialogs(dialogs, guard);
+    ReadingPass pass(*lines, rules, passDialogs);
     const PassEnd end = pass.run(
         [&](const LibraryDefinition& d) {
             store.takeDefinition(d);

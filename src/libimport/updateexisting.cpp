@@ -5,6 +5,7 @@
 #include "libimport/passprogress.h"
 #include "platform/dialogs.h"
 #include "platform/enginedb.h"
+#include "platform/keepingdialogs.h"
 #include "platform/progresssink.h"
 #include "platform/transactionguard.h"
 #include "shell/texthelpers.h"
@@ -140,8 +141,9 @@ LibraryImportResult updateExistingLibrary(const UpdateRequest& request, EngineDb
     LibraryRowStore store(db);
     const std::unique_ptr<LibraryLines> lines = LibraryLines::openFile(request.file.path());
     std::optional<ReadingPass> pass;
+    KeepingDialogs passDialogs(dialogs, guard);
     if (lines)
-        pass.emplace(*lines, ReadingRules::forUpdate(), dialogs);
+        pass.emplace(*lines, ReadingRules::forUpdate(), passDialogs);
     const auto readError = [&] {
         const qint64 at = pass ? pass->linesRead() : 0;
         const QString line = pass ? pass->currentLine() : QString();
