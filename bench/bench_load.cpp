@@ -277,9 +277,14 @@ int main(int argc, char** argv)
         d.designPath = d.design.Name().value_or(QString());
         return d;
     };
-    const double load = bench::bestOf(kRounds, [&] {
-        result = LoadDesignData(request, connect, db, current, dialogs, progress, panel);
-    });
+    sqlite3* plain = nullptr;
+    sqlite3_open(dir.filePath(QStringLiteral("floor.db")).toUtf8().constData(), &plain);
+    int rows = 0;
+    // In turn, so that a change in the machine's speed meets both alike; the other seat writes throughout.
+    const auto [load, floor] = bench::bestOfInTurn(
+        kRounds, [&] { result = LoadDesignData(request, connect, db, current, dialogs, progress, panel); },
+        [&] { rows = floorWalk(cadstar::attachToCadstar(socket), plain); });
+    sqlite3_close(plain);
     otherSeat.closeWriteChannel();
     if (!otherSeat.waitForFinished(30000))
         return 1;
@@ -293,14 +298,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the load ended early (%d rows)\n", result.rowsStored);
         return 1;
     }
-
-    sqlite3* plain = nullptr;
-    sqlite3_open(dir.filePath(QStringLiteral("floor.db")).toUtf8().constData(), &plain);
-    int rows = 0;
-    const double floor = bench::bestOf(kRounds, [&] {
-        rows = floorWalk(cadstar::attachToCadstar(socket), plain);
-    });
-    sqlite3_close(plain);
     if (rows != kComponents)
         return 1;
 
