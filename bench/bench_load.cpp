@@ -6,6 +6,10 @@
 // bench_cadstar measures), and one prepared insert a row, in one transaction, into a plain SQLite table.
 //
 // Prints the time of both and `load ratio R` (load / floor).
+//
+// Meanwhile another process inserts one row into a table of its own every 100 ms, through plain SQLite with a 10 s
+// busy timeout, as another seat's write would; `writer-wait-ms N` is the longest any of those inserts waited
+// (10000 or more when one gave up).
 
 #include "benchsupport.h"
 #include "cadstar/automation.h"
@@ -18,6 +22,7 @@
 #include "platform/progresssink.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -29,6 +34,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <poll.h>
+#include <string_view>
+#include <unistd.h>
 
 using namespace hexlet;
 
@@ -176,10 +184,43 @@ int floorWalk(const cadstar::Application& app, sqlite3* db)
     return rows;
 }
 
+// The other seat's writer (this program run with "--writer DB"): one insert every 100 ms until its standard input
+// ends; prints "ready" once it has the database open, then the longest wait in ms and the number of inserts.
+int writer(const char* path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 1;
+    sqlite3_busy_timeout(db, 10000);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    qint64 longest = 0;
+    int inserts = 0;
+    int failures = 0;
+    for (;;) {
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&in, 1, 100) != 0)
+            break;  // the input ended (or something came): the load is over
+        QElapsedTimer t;
+        t.start();
+        const int rc = sqlite3_exec(db, "INSERT INTO OtherSeatWrites (At) VALUES (datetime('now'))", nullptr,
+                                    nullptr, nullptr);
+        longest = std::max(longest, t.elapsed());
+        ++inserts;
+        if (rc != SQLITE_OK)
+            ++failures;
+    }
+    sqlite3_close(db);
+    std::printf("%lld %d %d\n", static_cast<long long>(longest), inserts, failures);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string_view(argv[1]) == "--writer")
+        return writer(argv[2]);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString socket = QStringLiteral("hexlet-bench-load-%1").arg(QCoreApplication::applicationPid());
@@ -211,8 +252,15 @@ int main(int argc, char** argv)
     }
 
     EngineDb db;
-    if (!db.open(database))
+    if (!db.open(database) || !db.exec(QStringLiteral("CREATE TABLE OtherSeatWrites (At TEXT)")))
         return 1;
+    QProcess otherSeat;
+    otherSeat.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--writer"), database});
+    if (!otherSeat.waitForStarted(10000) || !otherSeat.waitForReadyRead(10000)
+        || !otherSeat.readLine().startsWith("ready")) {
+        std::fprintf(stderr, "the other seat's writer did not start\n");
+        return 1;
+    }
     DesignLoadRequest request;
     for (int l = 0; l < kLibraries; ++l)
         request.libraries << libraryName(l);
@@ -229,21 +277,27 @@ int main(int argc, char** argv)
         d.designPath = d.design.Name().value_or(QString());
         return d;
     };
-    const double load = bench::bestOf(kRounds, [&] {
-        result = LoadDesignData(request, connect, db, current, dialogs, progress, panel);
-    });
+    sqlite3* plain = nullptr;
+    sqlite3_open(dir.filePath(QStringLiteral("floor.db")).toUtf8().constData(), &plain);
+    int rows = 0;
+    // In turn, so that a change in the machine's speed meets both alike; the other seat writes throughout.
+    const auto [load, floor] = bench::bestOfInTurn(
+        kRounds, [&] { result = LoadDesignData(request, connect, db, current, dialogs, progress, panel); },
+        [&] { rows = floorWalk(cadstar::attachToCadstar(socket), plain); });
+    sqlite3_close(plain);
+    otherSeat.closeWriteChannel();
+    if (!otherSeat.waitForFinished(30000))
+        return 1;
+    long long writerWait = -1;
+    int inserts = 0;
+    int failures = 0;
+    if (std::sscanf(otherSeat.readAllStandardOutput().constData(), "%lld %d %d", &writerWait, &inserts, &failures)
+        != 3)
+        return 1;
     if (result.end != LoadEnd::Completed || result.rowsStored != kComponents) {
         std::fprintf(stderr, "the load ended early (%d rows)\n", result.rowsStored);
         return 1;
     }
-
-    sqlite3* plain = nullptr;
-    sqlite3_open(dir.filePath(QStringLiteral("floor.db")).toUtf8().constData(), &plain);
-    int rows = 0;
-    const double floor = bench::bestOf(kRounds, [&] {
-        rows = floorWalk(cadstar::attachToCadstar(socket), plain);
-    });
-    sqlite3_close(plain);
     if (rows != kComponents)
         return 1;
 
@@ -252,5 +306,7 @@ int main(int argc, char** argv)
     std::printf("load %.3f s, floor %.3f s (%d components, %d user attributes, %d variants)\n", load, floor,
                 kComponents, panel.attributes, panel.variants);
     bench::printRatio("load", load, floor);
+    std::printf("writer-wait-ms %lld (%d inserts of another seat, %d given up; target at most 500)\n", writerWait,
+                inserts, failures);
     return 0;
 }

@@ -38,14 +38,16 @@ QString PartLibraryCheck::libraryOf(const QString& partName)
 }
 
 void PartLibraryCheck::CrossCheckPart(const QString& partName, bool& stop, QString& table, Dialogs& dialogs,
-                                      const std::function<void()>& beforeQuestion)
+                                      const std::function<bool()>& beforeQuestion)
 {
     table = libraryOf(partName);
     stop = table.isEmpty();
     if (!stop)
         return;
-    if (beforeQuestion)
-        beforeQuestion();
+    if (beforeQuestion && !beforeQuestion()) {
+        stop = false;
+        return;
+    }
     const Answer a = dialogs.message(QStringLiteral("Part ") + partName +
                                          QStringLiteral(" exists in the design but not in the database\n"
                                                         "Do you want to stop this operation and update libraries now?"),

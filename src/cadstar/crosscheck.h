@@ -38,9 +38,10 @@ public:
     QString libraryOf(const QString& partName);
 
     // CrossCheckPart: the library that holds the part, in `table`; when none holds it, asks whether to stop and
-    // update libraries (stop true) or go on (stop false). `beforeQuestion` runs just before the box shows.
+    // update libraries (stop true) or go on (stop false). `beforeQuestion` runs just before the box shows; when it
+    // answers false the question is not asked and stop is false.
     void CrossCheckPart(const QString& partName, bool& stop, QString& table, Dialogs& dialogs,
-                        const std::function<void()>& beforeQuestion = {});
+                        const std::function<bool()>& beforeQuestion = {});
 
     // The first record of `table` whose Part_Name equals `partName` ignoring case; no value, with `error` set,
     // when the query fails or finds no record.

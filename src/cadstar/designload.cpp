@@ -25,9 +25,15 @@ const QString kReady = QStringLiteral("Ready");
 
 constexpr int kMaxVariants = 16;
 constexpr int kMaxUserAttributes = 10;
-// A batch of rows holds at most about this much work before it is committed, so that other seats' writes
-// never wait long.
+// A batch of rows holds at most about this much work before it moves into DesignData, so that what other seats
+// see grows steadily and their own writes, which may come in between two batches, never wait long.
 constexpr qint64 kBatchMs = 400;
+// A batch moved at a pause of the walk waits for no other seat: what cannot be kept now is kept at a later pause.
+constexpr int kPauseWaitMs = 0;
+// The rows of the batch wait in a table of DesignData's own definition in a database in memory, attached to the
+// connection under this name, where they meet DesignData's checks as they are stored; so no lock of the file is
+// held while the batch grows, and a batch moves into DesignData in one short transaction.
+const QString kBatchSchema = QStringLiteral("load_batch");
 
 bool equalsIgnoringCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -62,6 +68,7 @@ QString combinationOf(const Row& row)
 struct StoredRow {
     QString partName;     // folded
     QString combination;
+    int batch = 0;        // the batch it was stored in
 };
 
 class Load {
@@ -82,28 +89,33 @@ private:
     bool classify(const QString& name, const QString& value);
     bool userAttribute(const QString& name, const QString& value);
     bool libraryUpdate(Row& row, const LibraryPartRecord& record, QStringList& added);
-    bool store(const Row& row);
-    // Keeps what was stored so far: before a box, at a stop and at every end.
-    void keepRows()
-    {
-        if (guard_)
-            guard_->commitAndContinue();
-        batch_.restart();
-    }
+    bool store(const Row& row, const QString& key);
+    bool prepareBatch();
+    void endBatch();
+    enum class Kept { Yes, Later, Never };
+    // Moves the batch into DesignData and commits it, first trying again a commit that could not complete
+    // before. `waitMs`: how long another seat's lock is waited for (negative: as long as a seat waits). Later:
+    // another seat kept it from completing now, and the rows wait, in the batch or in the open transaction, for
+    // the next try.
+    Kept keepBatch(int waitMs);
+    // Keeps what was stored so far before a box shows, at a stop and at every end, waiting for other seats as long
+    // as a seat waits. False when it cannot: what was committed before stays, the rest is gone (the load fails).
+    bool keepRows();
+    // After a failure to keep them: the rows not yet committed are thrown away, and nothing more is kept.
+    void letGoOfUnkept();
     // The database is closed under the load during its pause (another file opened in its place, or the
-    // compaction): the rows stored so far are kept, the connection is let go, and the load ends at its next step.
-    void releaseConnection()
+    // compaction): the rows stored so far are kept where they can be, the connection is let go, and the load
+    // ends at its next step.
+    void releaseConnection();
+    // Shows a box once the rows are kept, so that no write transaction is open while it waits for the user.
+    // When they cannot be kept the load fails instead (the general failure message) and there is no answer.
+    std::optional<Answer> ask(const QString& text, const QString& title, MessageIcon icon,
+                              MessageButtons buttons = MessageButtons::Ok)
     {
-        if (guard_)
-            guard_->commit();
-        guard_.reset();
-        insert_ = EngineStatement();
-        currentRecordset_.release();
-        connectionLost_ = true;
-    }
-    Answer ask(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons = MessageButtons::Ok)
-    {
-        keepRows();
+        if (!keepRows()) {
+            fail();
+            return std::nullopt;
+        }
         return dialogs_.message(text, title, icon, buttons);
     }
     Step fail();
@@ -124,10 +136,18 @@ private:
     QString designPath_;
     bool schematic_ = false;
     std::optional<TransactionGuard> guard_;
-    EngineStatement insert_;
+    EngineStatement insert_;  // into the batch
+    bool batchAttached_ = false;
     ConnectionUse use_;  // the walk's use of the connection, through its pauses
     bool connectionLost_ = false;
     QElapsedTimer batch_;
+    int batchNumber_ = 0;     // batches moved into DesignData so far
+    int batchRows_ = 0;       // rows in the batch
+    int movedRows_ = 0;       // rows moved into DesignData and not yet committed
+    int committedRows_ = 0;
+    bool keepFailed_ = false;
+    // Part names of rows of earlier batches, to be set in DesignData with the next batch (a schematic's repeat).
+    std::vector<std::pair<QString, QString>> partNameUpdates_;  // component name, part name
 
     int total_ = 0;
     int walked_ = 0;
@@ -186,20 +206,18 @@ DesignLoadResult Load::run(const std::function<ConnectedDesign()>& connect)
         if (listed)
             list = *components;
     }
+    // Each batch's transaction begins when the batch moves into DesignData: no lock is held in between.
+    guard_.emplace(db_, TransactionGuard::OnExit::Rollback, nullptr, TransactionGuard::Start::AtFirstWrite);
     if (!listed) {
-        guard_.emplace(db_);
         step = fail();
     } else {
         progress_.setProgress(0);
         progress_.showProgress(true);
-        guard_.emplace(db_);
-        use_ = db_.use({[this] { keepRows(); }, [this] { releaseConnection(); }});
-        QString marks;
-        for (int i = 0; i < kDesignDataColumns; ++i)
-            marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
+        // Another procedure that opens the database again during a pause asks for the rows first, or takes the
+        // connection away.
+        use_ = db_.use({[this] { static_cast<void>(keepRows()); }, [this] { releaseConnection(); }});
         const std::optional<qint32> count = list.GetCount();
-        if (!guard_->begun() || !count ||
-            !insert_.prepare(db_, QStringLiteral("INSERT INTO DesignData VALUES (%1)").arg(marks)))
+        if (!count || !prepareBatch())
             step = fail();
         else
             total_ = *count;
@@ -217,10 +235,12 @@ DesignLoadResult Load::run(const std::function<ConnectedDesign()>& connect)
             step = component(c);
         }
     }
-    if (guard_)
-        guard_->commit();
+    // Every end has kept its rows before its box, or failed and let go of what it could not keep.
+    if (result_.end != LoadEnd::Failed && result_.end != LoadEnd::WindowClosed && !keepRows())
+        fail();
+    result_.rowsStored = committedRows_;
     guard_.reset();
-    insert_ = EngineStatement();
+    endBatch();
     use_.end();
     bomData.release();
     if (result_.end != LoadEnd::Failed && result_.end != LoadEnd::VariantLimit &&
@@ -247,11 +267,103 @@ void Load::windowAfterLoad()
 
 Load::Step Load::fail()
 {
-    ask(QStringLiteral("Could not complete this operation. Please check Cadstar is running and a valid design \n"
-                       "is loaded, or that another user is not currently generating a Parts List output"),
-        QStringLiteral("OLE Access Error"), MessageIcon::Information);
+    // The rows stored so far stay when they can be kept; what cannot be kept is let go before the box shows.
+    static_cast<void>(keepRows());
+    dialogs_.message(QStringLiteral("Could not complete this operation. Please check Cadstar is running and a valid design \n"
+                                    "is loaded, or that another user is not currently generating a Parts List output"),
+                     QStringLiteral("OLE Access Error"), MessageIcon::Information);
     windowAfterLoad();
     return end(LoadEnd::Failed);
+}
+
+bool Load::prepareBatch()
+{
+    if (!db_.exec(QStringLiteral("ATTACH DATABASE ':memory:' AS %1").arg(kBatchSchema)))
+        return false;
+    batchAttached_ = true;
+    QString statement = designDataEngineStatement();
+    const QString head = QStringLiteral("CREATE TABLE DesignData");
+    if (!statement.startsWith(head))
+        return false;
+    statement.replace(0, head.size(), QStringLiteral("CREATE TABLE %1.DesignData").arg(kBatchSchema));
+    QString marks;
+    for (int i = 0; i < kDesignDataColumns; ++i)
+        marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return db_.exec(statement) &&
+           insert_.prepare(db_, QStringLiteral("INSERT INTO %1.DesignData VALUES (%2)").arg(kBatchSchema, marks));
+}
+
+void Load::endBatch()
+{
+    insert_ = EngineStatement();
+    // Nothing of the batch is left to keep: every end has kept it or let it go. A database in memory that could
+    // not be detached goes with the connection.
+    if (batchAttached_ && db_.exec(QStringLiteral("DETACH DATABASE %1").arg(kBatchSchema)))
+        batchAttached_ = false;
+}
+
+Load::Kept Load::keepBatch(int waitMs)
+{
+    const auto notNow = [this] { return guard_->holdsWrites() || guard_->begun() ? Kept::Later : Kept::Never; };
+    if (guard_->holdsWrites()) {
+        // Rows moved before, whose commit another seat kept from completing.
+        if (!guard_->commitAndContinue(nullptr, waitMs))
+            return notNow();
+        committedRows_ += movedRows_;
+        movedRows_ = 0;
+    }
+    if (batchRows_ > 0 || !partNameUpdates_.empty()) {
+        if (!guard_->beginWrite(nullptr, waitMs))
+            return notNow();
+        bool moved = db_.exec(QStringLiteral("INSERT INTO main.DesignData SELECT * FROM %1.DesignData ORDER BY rowid")
+                                  .arg(kBatchSchema)) &&
+                     db_.exec(QStringLiteral("DELETE FROM %1.DesignData").arg(kBatchSchema));
+        for (const auto& [component, partName] : partNameUpdates_)
+            moved = moved && db_.exec(QStringLiteral("UPDATE main.DesignData SET Part_Name = ? WHERE Component_Name = ?"),
+                                      {partName, component});
+        if (!moved)
+            return Kept::Never;
+        movedRows_ += batchRows_;
+        batchRows_ = 0;
+        partNameUpdates_.clear();
+        ++batchNumber_;
+        if (!guard_->commitAndContinue(nullptr, waitMs))
+            return notNow();
+        committedRows_ += movedRows_;
+        movedRows_ = 0;
+    }
+    batch_.restart();
+    return Kept::Yes;
+}
+
+bool Load::keepRows()
+{
+    if (!keepFailed_ && keepBatch(-1) == Kept::Yes)
+        return true;
+    letGoOfUnkept();
+    return false;
+}
+
+void Load::releaseConnection()
+{
+    // What cannot be kept now is let go before the connection closes; nothing more is kept after it.
+    static_cast<void>(keepRows());
+    keepFailed_ = true;
+    guard_.reset();
+    endBatch();
+    currentRecordset_.release();
+    connectionLost_ = true;
+}
+
+void Load::letGoOfUnkept()
+{
+    if (keepFailed_)
+        return;
+    keepFailed_ = true;
+    guard_->rollback();
+    // The batch's rows go with its database in memory when it is detached.
+    batchRows_ = movedRows_ = 0;
+    partNameUpdates_.clear();
 }
 
 Load::Step Load::component(cadstar::Component& c)
@@ -271,23 +383,32 @@ Load::Step Load::component(cadstar::Component& c)
     notFitted_ = false;
     pending_.clear();
 
+    // The pause: at most half a second of rows has waited in the batch, and a commit that another seat kept from
+    // completing is tried again; neither waits for another seat.
+    if ((guard_->holdsWrites() || batch_.elapsed() >= kBatchMs) && keepBatch(kPauseWaitMs) == Kept::Never) {
+        letGoOfUnkept();
+        return fail();
+    }
     progress_.processEvents();
     if (panel_.windowClosing()) {
-        // The program is ending: the rows stored so far stay, nothing is asked.
-        keepRows();
+        // The program is ending: the rows stored so far stay when they can be kept; nothing is asked or told.
+        static_cast<void>(keepRows());
         windowAfterLoad();
         return end(LoadEnd::WindowClosed);
     }
-    if (connectionLost_)
+    // The connection went, or another procedure's request for the rows could not be met: the load ends.
+    if (connectionLost_ || keepFailed_)
         return fail();
     if (panel_.stopClicked()) {
-        keepRows();
+        if (!keepRows())
+            return fail();
         progress_.setStatus(QStringLiteral("Stopped loading data"));
         progress_.setBusy(false);
         progress_.setProgress(0);
         panel_.enableOutput(false);
-        ask(QStringLiteral("Loading of design data cancelled"), QStringLiteral("User Operation"),
-            MessageIcon::Information);
+        if (!ask(QStringLiteral("Loading of design data cancelled"), QStringLiteral("User Operation"),
+                 MessageIcon::Information))
+            return Step::Stop;
         windowAfterLoad();
         return end(LoadEnd::Cancelled);
     }
@@ -319,8 +440,11 @@ Load::Step Load::component(cadstar::Component& c)
     const auto repeat = stored_.find(key);
     if (schematic_ && repeat != stored_.end() && repeat->partName == QStringLiteral(" ") &&
         !cadstarPartName->isEmpty()) {
-        if (!db_.exec(QStringLiteral("UPDATE DesignData SET Part_Name = ? WHERE Component_Name = ?"),
-                      {*cadstarPartName, *name}))
+        if (repeat->batch != batchNumber_)
+            partNameUpdates_.emplace_back(*name, *cadstarPartName);  // set with the next batch
+        else if (!db_.exec(QStringLiteral("UPDATE %1.DesignData SET Part_Name = ? WHERE Component_Name = ?")
+                               .arg(kBatchSchema),
+                           {*cadstarPartName, *name}))
             return fail();
         auto from = combinations_.find(repeat->partName);
         if (from != combinations_.end())
@@ -336,7 +460,7 @@ Load::Step Load::component(cadstar::Component& c)
     QString table;
     if (cadstarPartName->isEmpty()) {
         if (request_.crossCheckParts) {
-            const Answer a = ask(QStringLiteral("Component ") + *name +
+            const std::optional<Answer> a = ask(QStringLiteral("Component ") + *name +
                                      QStringLiteral(" does not have a Part name\n"
                                                     "but you have selected to cross-check all Parts in Preferences\n"
                                                     "\n"
@@ -345,7 +469,9 @@ Load::Step Load::component(cadstar::Component& c)
                                                     "\n"
                                                     "Do you want to continue?"),
                                  QStringLiteral("No Part Name"), MessageIcon::None, MessageButtons::YesNo);
-            if (a != Answer::Yes)
+            if (!a)
+                return Step::Stop;
+            if (*a != Answer::Yes)
                 return end(LoadEnd::Answered);
         }
         row[PartName] = row[PartNumber] = row[Description] = QStringLiteral(" ");
@@ -357,7 +483,9 @@ Load::Step Load::component(cadstar::Component& c)
         row[PartName] = partName->isEmpty() ? QStringLiteral(" ") : *partName;
         if (request_.crossCheckParts) {
             bool stop = false;
-            check_.CrossCheckPart(*partName, stop, table, dialogs_, [this] { keepRows(); });
+            check_.CrossCheckPart(*partName, stop, table, dialogs_, [this] { return keepRows(); });
+            if (keepFailed_)
+                return fail();
             if (stop)
                 return end(LoadEnd::UpdateLibraries);
         }
@@ -421,7 +549,7 @@ Load::Step Load::component(cadstar::Component& c)
         if (const LibraryPartRecord* record = check_.record(table, row[PartName].toString()))
             attributeLimit = !libraryUpdate(row, *record, added);
     }
-    if (!store(row)) {
+    if (!store(row, key)) {
         // A schematic's repeated reference never gets here (its first row stands, above): what the table refuses
         // now is a value its column cannot take, in a schematic as in a PCB.
         for (int i = 0; i < added.size(); ++i)
@@ -434,13 +562,13 @@ Load::Step Load::component(cadstar::Component& c)
     if (attributeLimit && !schematic_)
         return fail();
 
-    StoredRow s{engineCaseKey(row[PartName].toString()), combinationOf(row)};
+    StoredRow s{engineCaseKey(row[PartName].toString()), combinationOf(row), batchNumber_};
     stored_.insert(key, s);
     if (!variantAccepted_) {
         combinations_[s.partName].insert(s.combination);
         const auto found = combinations_.constFind(engineCaseKey(*cadstarPartName));
         if (found != combinations_.constEnd() && found->size() >= 2) {
-            const Answer a = ask(
+            const std::optional<Answer> a = ask(
                 QStringLiteral("Component ") + *name + QStringLiteral(" of type ") + *cadstarPartName +
                     QStringLiteral(" has different attributes to another component of the same type in the design\n"
                                    "Consider reloading the part from the library with the 'Remove Old Attributes' "
@@ -451,16 +579,13 @@ Load::Step Load::component(cadstar::Component& c)
                                    "\n"
                                    "Select Cancel to stop loading and change the design"),
                 QStringLiteral("Attribute variant found"), MessageIcon::None, MessageButtons::OkCancel);
-            if (a != Answer::Ok)
+            if (!a)
+                return Step::Stop;
+            if (*a != Answer::Ok)
                 return end(LoadEnd::Answered);
             variantAccepted_ = true;
             combinations_.clear();
         }
-    }
-    if (batch_.elapsed() >= kBatchMs) {
-        if (!guard_->commitAndContinue())
-            return fail();
-        batch_.restart();
     }
     return Step::Next;
 }
@@ -477,8 +602,9 @@ bool Load::classify(const QString& name, const QString& value)
             variants_ << variant;
             panel_.addVariantEntry(variant);
             if (++result_.variantCount > kMaxVariants) {
-                ask(QStringLiteral("Maximum Variant count has been exceeded"), QStringLiteral("Variant Count Error"),
-                    MessageIcon::Critical);
+                if (!ask(QStringLiteral("Maximum Variant count has been exceeded"),
+                         QStringLiteral("Variant Count Error"), MessageIcon::Critical))
+                    return false;
                 windowAfterLoad();
                 end(LoadEnd::VariantLimit);
                 return false;
@@ -512,9 +638,10 @@ bool Load::userAttribute(const QString& name, const QString& value)
     if (number == 0) {
         panel_.addAttribEntry(name);
         if (userNames_.size() + 1 > kMaxUserAttributes) {
-            ask(QStringLiteral("Sorry, the maximum Attribute count has been exceeded\n"
-                               "Please contact Brackwen for assistance"),
-                QStringLiteral("Attribute Count Limit Exceeded"), MessageIcon::Critical);
+            if (!ask(QStringLiteral("Sorry, the maximum Attribute count has been exceeded\n"
+                                    "Please contact Brackwen for assistance"),
+                     QStringLiteral("Attribute Count Limit Exceeded"), MessageIcon::Critical))
+                return false;
             windowAfterLoad();
             end(LoadEnd::AttributeLimit);
             return false;
@@ -560,28 +687,38 @@ bool Load::libraryUpdate(Row& row, const LibraryPartRecord& record, QStringList&
     return true;
 }
 
-bool Load::store(const Row& row)
+bool Load::store(const Row& row, const QString& key)
 {
+    // DesignData refuses a second row of a component name already stored (strUserName); the batch's table sees
+    // only its own batch, so the rows of earlier batches are looked at here.
+    if (stored_.contains(key))
+        return false;
     for (int i = 0; i < kDesignDataColumns; ++i)
         insert_.bindValue(i + 1, row[size_t(i)]);
     const bool ok = insert_.run();
     insert_.reset();
-    return ok && guard_->keepWithinMemoryBound();
+    if (ok)
+        ++batchRows_;
+    return ok;
 }
 
 void Load::endOfWalk()
 {
-    if (partless_ == walked_) {
-        ask(QStringLiteral("No Part names found in the design, Parts List can not be generated"),
-            QStringLiteral("No Parts In Design"), MessageIcon::Critical);
-        result_.end = LoadEnd::NoParts;
+    // The end of the walk waits for its last commit: a load whose rows are not all kept has not completed.
+    if (!keepRows()) {
+        fail();
         return;
     }
-    if (newLine_)
-        ask(QStringLiteral("New Line ? characters in attribute values have been replaced"),
-            QStringLiteral("Replaced New Line Characters"), MessageIcon::Information);
+    if (partless_ == walked_) {
+        if (ask(QStringLiteral("No Part names found in the design, Parts List can not be generated"),
+                QStringLiteral("No Parts In Design"), MessageIcon::Critical))
+            result_.end = LoadEnd::NoParts;
+        return;
+    }
+    if (newLine_ && !ask(QStringLiteral("New Line ? characters in attribute values have been replaced"),
+                         QStringLiteral("Replaced New Line Characters"), MessageIcon::Information))
+        return;
     if (!designPath_.isEmpty()) {
-        keepRows();
         panel_.setBomFileName(designSiblingFile(designPath_, panel_.columnFormat() ? QStringLiteral("bom")
                                                                                     : QStringLiteral("csv")));
         const QString settings = designSiblingFile(designPath_, QStringLiteral("sts"));

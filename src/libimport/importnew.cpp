@@ -7,6 +7,7 @@
 #include "libimport/passprogress.h"
 #include "platform/dialogs.h"
 #include "platform/enginedb.h"
+#include "platform/keepingdialogs.h"
 #include "platform/progresssink.h"
 #include "platform/transactionguard.h"
 #include "shell/texthelpers.h"
@@ -130,7 +131,8 @@ LibraryImportResult importNewLibrary(const ImportRequest& request, EngineDb& db,
     const std::unique_ptr<LibraryLines> lines = LibraryLines::openFile(request.file.path());
     if (!lines || !store.prepare(def, nullptr)) {
         db.buildOwnIndexes(tableName);
-        guard.commit();
+        // The import fails either way; the commit only decides whether the empty table stays.
+        static_cast<void>(guard.commit());
         if (!lines)
             failRead();
         else
@@ -139,12 +141,13 @@ LibraryImportResult importNewLibrary(const ImportRequest& request, EngineDb& db,
     }
 
     const ReadingRules rules = ReadingRules::forImport(request.replaceQuestionMark, request.replacement);
-    ReadingPass pass(*lines, rules, dialogs);
+    KeepingDialogs passDialogs(dialogs, guard);
+    ReadingPass pass(*lines, rules, passDialogs);
     const PassEnd end = pass.run(
         [&](const LibraryDefinition& d) {
             store.takeDefinition(d);
             for (const PartHeader& part : d.parts)
-                if (!store.addRow(d, part, nullptr) || !guard.keepWithinMemoryBound())
+                if (!guard.beginWrite() || !store.addRow(d, part, nullptr) || !guard.keepWithinMemoryBound())
                     return false;
             return true;
         },

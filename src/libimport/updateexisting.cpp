@@ -5,6 +5,7 @@
 #include "libimport/passprogress.h"
 #include "platform/dialogs.h"
 #include "platform/enginedb.h"
+#include "platform/keepingdialogs.h"
 #include "platform/progresssink.h"
 #include "platform/transactionguard.h"
 #include "shell/texthelpers.h"
@@ -102,6 +103,8 @@ LibraryImportResult updateExistingLibrary(const UpdateRequest& request, EngineDb
         fail(tablesNotDefined, kDataAccessError);
         return result;
     }
+    // Before a failure's message: what was done so far stays when it can. The update fails either way.
+    const auto keepBeforeFailure = [&guard] { static_cast<void>(guard.commit()); };
 
     // The attribute fields the table lacks, found by name ignoring case; none is appended when they would take
     // the table past the engine's field limit.
@@ -113,13 +116,13 @@ LibraryImportResult updateExistingLibrary(const UpdateRequest& request, EngineDb
         if (!present.contains(name.toCaseFolded()))
             missing.append(name);
     if (table->fields.size() + missing.size() > fieldLimit) {
-        guard.commit();
+        keepBeforeFailure();
         fail(tablesNotDefined, kDataAccessError);
         return result;
     }
     for (const QString& name : std::as_const(missing)) {
         if (!db.addField(table->name, {name, FieldType::Text})) {
-            guard.commit();
+            keepBeforeFailure();
             fail(tablesNotDefined, kDataAccessError);
             return result;
         }
@@ -127,7 +130,7 @@ LibraryImportResult updateExistingLibrary(const UpdateRequest& request, EngineDb
     if (!missing.isEmpty())
         table = db.table(table->name);
     if (!table) {
-        guard.commit();
+        keepBeforeFailure();
         fail(tablesNotDefined, kDataAccessError);
         return result;
     }
@@ -138,8 +141,9 @@ LibraryImportResult updateExistingLibrary(const UpdateRequest& request, EngineDb
     LibraryRowStore store(db);
     const std::unique_ptr<LibraryLines> lines = LibraryLines::openFile(request.file.path());
     std::optional<ReadingPass> pass;
+    KeepingDialogs passDialogs(dialogs, guard);
     if (lines)
-        pass.emplace(*lines, ReadingRules::forUpdate(), dialogs);
+        pass.emplace(*lines, ReadingRules::forUpdate(), passDialogs);
     const auto readError = [&] {
         const qint64 at = pass ? pass->linesRead() : 0;
         const QString line = pass ? pass->currentLine() : QString();
@@ -147,7 +151,7 @@ LibraryImportResult updateExistingLibrary(const UpdateRequest& request, EngineDb
              QStringLiteral("Read Data Error"));
     };
     if (!lines || !store.prepare(*table, nullptr)) {
-        guard.commit();
+        keepBeforeFailure();
         readError();
         return result;
     }
@@ -159,6 +163,8 @@ LibraryImportResult updateExistingLibrary(const UpdateRequest& request, EngineDb
             store.takeDefinition(d);
             LibraryRowStore::StoredRow row;
             for (const PartHeader& part : d.parts) {
+                if (!guard.beginWrite())
+                    return false;
                 switch (store.find(part.name, &row, nullptr)) {
                 case LibraryRowStore::Found::Failed:
                     return false;

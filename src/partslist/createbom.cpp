@@ -93,7 +93,7 @@ bool storeRows(EngineDb& db, const QList<BomRow>& rows)
             insert.bindValue(i + 1, v);
             b = {isNull, nullptr, -1};
         }
-        if (!insert.run())
+        if (!guard.beginWrite() || !insert.run())
             return false;  // the guard keeps the rows stored so far
         if (!guard.keepWithinMemoryBound())
             return false;

@@ -34,22 +34,50 @@ int& nextSavepoint()
     return n;
 }
 
+// For as long as it lives, locks of other seats are waited for `ms` (when not negative) in place of the
+// connection's own wait.
+class LockWait {
+public:
+    LockWait(EngineDb& db, int ms) : db_(db), before_(db.lockWaitMs()), changed_(ms >= 0 && ms != before_)
+    {
+        if (changed_)
+            db_.setLockWaitMs(ms);
+    }
+    ~LockWait()
+    {
+        if (changed_)
+            db_.setLockWaitMs(before_);
+    }
+    LockWait(const LockWait&) = delete;
+    LockWait& operator=(const LockWait&) = delete;
+
+private:
+    EngineDb& db_;
+    int before_;
+    bool changed_;
+};
+
 }  // namespace
 
-TransactionGuard::TransactionGuard(EngineDb& db, OnExit onExit, DbError* error) : db_(db), onExit_(onExit)
+TransactionGuard::TransactionGuard(EngineDb& db, OnExit onExit, DbError* error, Start start)
+    : db_(db), onExit_(onExit)
 {
-    outermost_ = !inTransaction(db_);
-    if (!outermost_)
-        savepoint_ = QStringLiteral("hexlet_guard_%1").arg(++nextSavepoint());
-    open_ = begin(error);
+    if (start == Start::AtFirstWrite) {
+        state_ = State::Waiting;
+        return;
+    }
+    state_ = State::Waiting;
+    if (!beginWrite(error))
+        state_ = State::Lost;
 }
 
 TransactionGuard::~TransactionGuard()
 {
-    if (!open_)
+    if (state_ != State::Open)
         return;
+    // Work that must know whether its writes were kept commits itself; here there is nobody left to tell.
     if (onExit_ == OnExit::Commit)
-        commit();
+        static_cast<void>(commit());
     else
         rollback();
 }
@@ -61,51 +89,103 @@ bool TransactionGuard::begin(DbError* error)
     return db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_, {}, error);
 }
 
+bool TransactionGuard::beginWrite(DbError* error, int waitMs)
+{
+    if (state_ == State::Open)
+        return true;
+    if (state_ != State::Waiting)
+        return false;
+    outermost_ = !inTransaction(db_);
+    if (!outermost_)
+        savepoint_ = QStringLiteral("hexlet_guard_%1").arg(++nextSavepoint());
+    recordsSinceLook_ = 0;
+    heldBaseline_ = -1;
+    const LockWait wait(db_, waitMs);
+    if (!begin(error))
+        return false;
+    state_ = State::Open;
+    return true;
+}
+
+void TransactionGuard::giveUp()
+{
+    if (outermost_) {
+        if (inTransaction(db_))
+            db_.rollback();
+    } else {
+        db_.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
+        db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+    }
+    state_ = State::Lost;
+}
+
 bool TransactionGuard::commit(DbError* error)
 {
-    if (!open_)
+    switch (state_) {
+    case State::Waiting:
+        state_ = State::Committed;
         return true;
-    open_ = false;
-    if (!outermost_)
-        return db_.exec(QStringLiteral("RELEASE ") + savepoint_, {}, error);
-    if (db_.commit(error))
+    case State::Committed:
         return true;
-    db_.rollback();
-    return false;
+    case State::RolledBack:
+    case State::Lost:
+        return false;
+    case State::Open:
+        break;
+    }
+    const bool kept = outermost_ ? db_.commit(error)
+                                 : db_.exec(QStringLiteral("RELEASE ") + savepoint_, {}, error);
+    if (!kept) {
+        giveUp();
+        return false;
+    }
+    state_ = State::Committed;
+    return true;
 }
 
 void TransactionGuard::rollback()
 {
-    if (!open_)
-        return;
-    open_ = false;
-    if (!outermost_) {
-        db_.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
-        db_.exec(QStringLiteral("RELEASE ") + savepoint_);
-        return;
+    if (state_ == State::Open) {
+        if (outermost_) {
+            db_.rollback();
+        } else {
+            db_.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
+            db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+        }
     }
-    db_.rollback();
+    if (state_ == State::Open || state_ == State::Waiting)
+        state_ = State::RolledBack;
 }
 
-bool TransactionGuard::commitAndContinue(DbError* error)
+bool TransactionGuard::commitAndContinue(DbError* error, int waitMs)
 {
-    if (!open_)
+    if (state_ == State::Waiting)
+        return true;
+    if (state_ != State::Open)
         return false;
     if (!outermost_)
         return true;
-    if (!db_.commit(error)) {
-        db_.rollback();
-        open_ = false;
-        return false;
+    bool kept = false;
+    {
+        const LockWait wait(db_, waitMs);
+        kept = db_.commit(error);
     }
-    heldBaseline_ = -1;
-    open_ = begin(error);
-    return open_;
+    if (kept) {
+        state_ = State::Waiting;
+        return true;
+    }
+    // A commit that another seat's reading keeps from completing leaves the transaction open, with everything
+    // written in it, for the next try; any other failure has ended it.
+    if (!inTransaction(db_))
+        state_ = State::Lost;
+    return false;
 }
 
 bool TransactionGuard::keepWithinMemoryBound(DbError* error)
 {
-    if (!open_)
+    if (state_ == State::Waiting)
+        return true;
+    if (state_ != State::Open)
         return false;
     // An inner guard cannot commit: the outermost one's work decides.
     if (!outermost_ || ++recordsSinceLook_ < kRecordsPerLook)

@@ -7,6 +7,7 @@
 #include "cadstar/workingtables.h"
 #include "cadstartesting.h"
 #include "database/librarytables.h"
+#include "otherseat.h"
 #include "platform/transactionguard.h"
 #include "otherseat.h"
 #include "recordingprogress.h"
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -606,6 +608,80 @@ TEST_F(DesignLoad, TheWindowsCloseStopsTheLoadWithoutAWordAndKeepsTheRows)
     EXPECT_EQ(q->value(0).toInt(), 1);
 }
 
+// Another seat's program reads the file in one long read transaction from the fourth component's pause on. The
+// rows of R1 to R3 were committed just before (a batch of more than 0.4 s); the next commit cannot complete while
+// the reading lasts, and the seat waits 0.3 s for it at most.
+class DesignLoadBesideAReader : public DesignLoad {
+protected:
+    static constexpr int kBatchPassesMs = 450;
+    // `readerEndsAt`: the pause at which the reader ends (0: it outlasts the load); `longBatchAt`: pauses after
+    // which the batch has waited long enough to be kept at the next one.
+    DesignLoadResult loadBesideAReader(int readerEndsAt, QList<int> longBatchAt)
+    {
+        db.setLockWaitMs(300);
+        std::unique_ptr<OtherSeat> reader;
+        progress.onPause = [&] {
+            if (longBatchAt.contains(progress.pauses))
+                QThread::msleep(kBatchPassesMs);
+            if (progress.pauses == 4) {
+                reader = std::make_unique<OtherSeat>(
+                    QStringList{QStringLiteral("--read"), db.path(), QStringLiteral("Associations")}, "reading");
+                EXPECT_TRUE(reader->ready()) << reader->errors().toStdString();
+            }
+            if (progress.pauses == readerEndsAt)
+                reader.reset();
+        };
+        dialogs.acceptAllMessages();
+        QJsonArray parts;
+        for (int i = 1; i <= 6; ++i)
+            parts.append(component(QStringLiteral("R%1").arg(i), "RES", 0, 0));
+        const DesignLoadResult r = load(designOf(parts));
+        reader.reset();
+        return r;
+    }
+    // The rows another seat sees.
+    int rowsSeen()
+    {
+        EngineDb other;
+        EXPECT_TRUE(other.open(db.path()));
+        auto q = other.query(QStringLiteral("SELECT COUNT(*) FROM DesignData"));
+        return q && q->next() ? q->value(0).toInt() : -1;
+    }
+};
+
+TEST_F(DesignLoadBesideAReader, ACommitTheReadingHoldsUpIsTriedAgainAtTheNextPause)
+{
+    // The batch of R4 and R5 cannot be committed at the sixth pause; the reader ends there, and the end of the
+    // walk commits it with R6.
+    const DesignLoadResult r = loadBesideAReader(6, {3, 5});
+    EXPECT_EQ(r.end, LoadEnd::Completed);
+    EXPECT_EQ(r.rowsStored, 6);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(names(), (QStringList{"R1", "R2", "R3", "R4", "R5", "R6"}));
+    EXPECT_EQ(rowsSeen(), 6);
+    EXPECT_EQ(panel.outputEnabled, true);
+}
+
+TEST_F(DesignLoadBesideAReader, ALastCommitThatCannotCompleteEndsTheLoadWithTheGeneralFailure)
+{
+    panel.outputEnabled = false;
+    const DesignLoadResult r = loadBesideAReader(0, {3});
+    EXPECT_EQ(r.end, LoadEnd::Failed);
+    EXPECT_EQ(r.rowsStored, 3);
+    expectOneMessage(dialogs, kGeneralFailure, QStringLiteral("OLE Access Error"), MessageIcon::Information);
+    EXPECT_EQ(panel.outputEnabled, false);  // not enabled, and no file name proposed
+    EXPECT_EQ(panel.bomFileName, QStringLiteral("unchanged"));
+    EXPECT_EQ(panel.caption, QStringLiteral("Load Design data"));
+    EXPECT_EQ(progress.statuses.last(), QStringLiteral("Ready"));
+    // What was committed before stays, and the load leaves no lock behind.
+    EXPECT_EQ(names(), (QStringList{"R1", "R2", "R3"}));
+    EXPECT_EQ(rowsSeen(), 3);
+    OtherSeat writer({QStringLiteral("--wait-ms"), QStringLiteral("0"), QStringLiteral("--insert"), db.path(),
+                      QStringLiteral("DesignData")},
+                     "inserted");
+    EXPECT_TRUE(writer.ready()) << writer.errors().toStdString();
+}
+
 TEST_F(DesignLoad, ASeventeenthVariantAndAnEleventhUserAttributeEndTheLoad)
 {
     Attrs variants, attributes;
@@ -754,6 +830,37 @@ TEST_F(CrossCheck, AMissingPartAsksForEachComponentNoKeepsCadstarsValuesYesStops
     EXPECT_EQ(panel.libraryUpdates, 1);
     EXPECT_EQ(progress.statuses.last(), QStringLiteral("Ready"));
     EXPECT_FALSE(panel.outputEnabled.has_value());
+}
+
+TEST_F(CrossCheck, AnotherSeatWritesAtOnceWhileAQuestionWaitsAndDuringEveryPause)
+{
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE Other (x TEXT)")));
+    // Another seat's one-row insert that does not wait at all.
+    QStringList refused;
+    const auto otherSeatWrites = [&](const QString& when) {
+        OtherSeat writer({QStringLiteral("--wait-ms"), QStringLiteral("0"), QStringLiteral("--insert"), db.path(),
+                          QStringLiteral("Other")},
+                         "inserted");
+        if (!writer.ready())
+            refused << when;
+    };
+    progress.onPause = [&] { otherSeatWrites(QStringLiteral("pause %1").arg(progress.pauses)); };
+    WatchedDialogs watched(dialogs);
+    watched.before = [&] { otherSeatWrites(QStringLiteral("question")); };
+    dialogs.answerMessage(Answer::No);  // "Part not found in database": go on
+    TestCadstar cad(Via::InProcess, designOf({component("R1", "RES", 0, 0), component("L1", "IND", 0, 0),
+                                              component("R2", "RES", 0, 0)}));
+    const auto connect = [&cad] {
+        cadstar::Design d = *cad.attach().GetCurrentDesign();
+        return ConnectedDesign{true, d, *d.Name()};
+    };
+    EXPECT_EQ(LoadDesignData(request, connect, db, current, watched, progress, panel).end, LoadEnd::Completed);
+    EXPECT_EQ(titles(), QStringList{"Part not found in database"});
+    EXPECT_EQ(refused, QStringList{});
+    EXPECT_EQ(names(), (QStringList{"R1", "L1", "R2"}));
+    auto q = db.query(QStringLiteral("SELECT COUNT(*) FROM Other"));
+    ASSERT_TRUE(q && q->next());
+    EXPECT_EQ(q->value(0).toInt(), 4);
 }
 
 TEST_F(CrossCheck, UpdateWithoutCrossCheckTakesNoLibraryValue)

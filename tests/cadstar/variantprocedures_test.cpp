@@ -294,11 +294,13 @@ TEST(VariantAdd, TheNameBoxTakesAnyTextOfUpToTwentyFiveCharacters)
             w.dialogs.answerMessage(Answer::Ok);
         EXPECT_EQ(addVariant(w.table, w.dialogs, kFit), c.added ? 2 : -1);
         EXPECT_EQ(w.table.variantCount(), c.added ? 1 : 0);
-        if (c.added)
+        if (c.added) {
             EXPECT_EQ(w.table.variant(2), c.typed);
+        }
         EXPECT_EQ(w.dialogs.shown().size(), c.typed.size() > 25 ? 2u : 1u);
-        if (c.typed.size() > 25)
+        if (c.typed.size() > 25) {
             EXPECT_EQ(w.dialogs.shown()[1].title, QStringLiteral("Name Too Long"));
+        }
     }
 }
 

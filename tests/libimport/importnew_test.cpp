@@ -2,6 +2,7 @@
 // and what survives a failure.
 
 #include "libraryfixture.h"
+#include "otherseat.h"
 
 using namespace hexlet;
 using namespace hexlet::test;
@@ -440,4 +441,73 @@ TEST(ImportNew, TheTableGetsItsPartNameIndexOnceTheRowsAreIn)
     EXPECT_EQ(indexes(f, QStringLiteral("Whole")), ownIndex);
     EXPECT_EQ(f.cell(QStringLiteral("Whole"), QStringLiteral("R1"), QStringLiteral("Part_Number")), QStringLiteral("N9"));
     EXPECT_EQ(f.partNames(QStringLiteral("Whole")), (QStringList{"R1", "R2", "R3"}));
+}
+
+// A description too long to trim shows "String Error" while the reading pass writes its rows: another seat's one-row
+// insert that does not wait at all goes through while the box is up, and every row is kept. For "Import new" and
+// for "Update existing".
+TEST(ImportNew, AnotherSeatWritesAtOnceWhileABoxOfTheReadingPassWaits)
+{
+    const QByteArray withLongValue =
+        crlf({".R1", "RES", QStringLiteral(".R2 ;\"") + QString(33000, QLatin1Char('x')) + "\"", "RES", ".R3", "RES",
+              ".END"});
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update ? "Update existing" : "Import new");
+        Library f;
+        ASSERT_TRUE(f.db().exec(QStringLiteral("CREATE TABLE Other (x TEXT)")));
+        if (update) {
+            f.importFile(f.library(QStringLiteral("Big.lib"), crlf({".R1", "RES", ".END"})));
+            ASSERT_EQ(f.partNames(QStringLiteral("Big")), QStringList{QStringLiteral("R1")});
+        }
+        int boxes = 0;
+        int refused = 0;
+        f.dialogs.onMessage = [&](const QString& title) {
+            if (title != QStringLiteral("String Error"))
+                return;
+            ++boxes;
+            OtherSeat writer({QStringLiteral("--wait-ms"), QStringLiteral("0"), QStringLiteral("--insert"),
+                              f.databasePath, QStringLiteral("Other")},
+                             "inserted");
+            refused += writer.ready() ? 0 : 1;
+        };
+        f.dialogs.acceptAllMessages();
+        if (update)
+            f.updateFile(f.library(QStringLiteral("Big.lib"), withLongValue));
+        else
+            f.importFile(f.library(QStringLiteral("Big.lib"), withLongValue));
+        EXPECT_GE(boxes, 1);
+        EXPECT_EQ(refused, 0);
+        EXPECT_EQ(f.partNames(QStringLiteral("Big")), (QStringList{"R1", "R2", "R3"}));
+        EXPECT_TRUE(f.databaseReady);
+    }
+}
+
+// Another program reads the database in one long read transaction for longer than a seat waits: the last commit
+// cannot complete, so neither "Import new" nor "Update existing" ends as if it had stored its rows.
+TEST(ImportNew, ALastCommitThatCannotCompleteIsTheFailureOfTheImportAndOfTheUpdate)
+{
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update ? "Update existing" : "Import new");
+        Library f;
+        if (update)
+            f.importFile(f.library(QStringLiteral("Big.lib"), crlf({".R1", "RES", ".END"})));
+        f.dialogs.clear();
+        f.database.setLockWaitMs(200);
+        OtherSeat reader({QStringLiteral("--read"), f.databasePath, QStringLiteral("Associations")}, "reading");
+        ASSERT_TRUE(reader.ready()) << reader.errors().toStdString();
+        f.dialogs.answerMessage(Answer::Ok);
+        const QString file = f.library(QStringLiteral("Big.lib"), crlf({".R1", "RES", ".R2", "RES", ".END"}));
+        if (update)
+            f.updateFile(file);
+        else
+            f.importFile(file);
+        EXPECT_EQ(f.onlyMessage().text.section(QLatin1Char('\n'), 0, 0),
+                  update ? QStringLiteral("An error occurred when reading from the Parts library") : kCreating);
+        EXPECT_FALSE(f.databaseReady);
+        reader.finish();
+        if (update)
+            EXPECT_EQ(f.partNames(QStringLiteral("Big")), QStringList{QStringLiteral("R1")});
+        else
+            EXPECT_FALSE(f.db().hasTable(QStringLiteral("Big")));
+    }
 }

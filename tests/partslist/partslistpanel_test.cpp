@@ -193,8 +193,9 @@ TEST(PartsListLayout, NoCaptionRunsIntoADividingLine)
             for (QFrame* line : lines) {
                 const int at = line->geometry().center().x();
                 const bool beside = b->y() < line->geometry().bottom() && b->geometry().bottom() > line->y();
-                if (beside && b->x() < at)
+                if (beside && b->x() < at) {
                     EXPECT_LE(right + 4, at) << b->text().toStdString() << " ends at " << right << ", the line at " << at;
+                }
             }
         }
         EXPECT_GE(captions, 10);

@@ -1,4 +1,5 @@
 #include "platform/transactionguard.h"
+#include "otherseat.h"
 #include "testfolder.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,14 @@ protected:
     {
         auto q = db.query(QStringLiteral("SELECT COUNT(*) FROM t"));
         return q && q->next() ? q->value(0).toInt() : -1;
+    }
+    // What another seat's one-row insert into `table` gives when it does not wait at all.
+    bool otherSeatCanWrite(const QString& table)
+    {
+        test::OtherSeat writer({QStringLiteral("--wait-ms"), QStringLiteral("0"), QStringLiteral("--insert"), path,
+                                table},
+                               "inserted");
+        return writer.ready();
     }
     test::TestFolder folder;
     QString path;
@@ -67,8 +76,59 @@ TEST_F(TransactionGuardTest, CommitAndContinueKeepsWhatWasWrittenWhenALaterStepI
     TransactionGuard g(db, TransactionGuard::OnExit::Rollback);
     db.exec(QStringLiteral("INSERT INTO t VALUES (1)"));
     ASSERT_TRUE(g.commitAndContinue());
+    ASSERT_TRUE(g.beginWrite());
     db.exec(QStringLiteral("INSERT INTO t VALUES (2)"));
     g.rollback();
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(TransactionGuardTest, BetweenTwoCommitsNoLockIsHeldUntilTheNextWrite)
+{
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE o (x TEXT)")));
+    TransactionGuard g(db, TransactionGuard::OnExit::Rollback);
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t VALUES (1)")));
+    EXPECT_FALSE(otherSeatCanWrite(QStringLiteral("o")));
+    ASSERT_TRUE(g.commitAndContinue());
+    EXPECT_TRUE(g.begun());
+    EXPECT_FALSE(g.holdsWrites());
+    EXPECT_TRUE(otherSeatCanWrite(QStringLiteral("o")));
+    ASSERT_TRUE(g.beginWrite());
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t VALUES (2)")));
+    EXPECT_FALSE(otherSeatCanWrite(QStringLiteral("o")));
+    ASSERT_TRUE(g.commit());
+    EXPECT_EQ(rows(), 2);
+}
+
+TEST_F(TransactionGuardTest, ACommitThatAnotherSeatsReadingHoldsUpKeepsItsRowsUntilTheLastTry)
+{
+    TransactionGuard g(db, TransactionGuard::OnExit::Rollback);
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t VALUES (1)")));
+    {
+        test::OtherSeat reader({QStringLiteral("--read"), path, QStringLiteral("t")}, "reading");
+        ASSERT_TRUE(reader.ready()) << reader.errors().toStdString();
+        EXPECT_FALSE(g.commitAndContinue(nullptr, 50));
+        EXPECT_TRUE(g.holdsWrites());  // the row waits in the open transaction
+        EXPECT_FALSE(g.commitAndContinue(nullptr, 0));
+        EXPECT_TRUE(g.holdsWrites());
+    }
+    ASSERT_TRUE(g.commitAndContinue());
+    EXPECT_EQ(rows(), 1);
+
+    // The last commit gives up after the seat's wait: the row is gone, and the guard never says otherwise.
+    ASSERT_TRUE(g.beginWrite());
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t VALUES (2)")));
+    db.setLockWaitMs(100);
+    {
+        test::OtherSeat reader({QStringLiteral("--read"), path, QStringLiteral("t")}, "reading");
+        ASSERT_TRUE(reader.ready());
+        DbError e;
+        EXPECT_FALSE(g.commit(&e));
+        EXPECT_EQ(e.kind, DbErrorKind::Locked);
+        EXPECT_FALSE(g.begun());
+    }
+    EXPECT_FALSE(g.commit());
+    EXPECT_FALSE(g.commitAndContinue());
+    EXPECT_FALSE(g.beginWrite());
     EXPECT_EQ(rows(), 1);
 }
 
@@ -95,6 +155,7 @@ TEST_F(TransactionGuardTest, ALongWriteHoldsItsChangesBackUntilTheyPassTheBound)
         db.setMemoryBoundBytes(c.bound);
         TransactionGuard g(db);
         for (int i = 0; i < kRows; ++i) {
+            ASSERT_TRUE(g.beginWrite());
             ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO rows VALUES (?)"), {QString(1000, QLatin1Char('x'))}));
             ASSERT_TRUE(g.keepWithinMemoryBound());
             if (i % 1000 == 999) {

@@ -9,6 +9,11 @@
 //   hold-table --exclusive DB MS      keeps DB locked exclusively, as a commit does, for MS milliseconds; prints
 //                                     "locked", then "committed"
 //   hold-table --drop DB TABLE        drops TABLE of DB, as a design load drops DesignData; prints "dropped"
+//   hold-table --read DB TABLE        reads TABLE in a read transaction that stays open, as a program that reads
+//                                     the file through a long query does; prints "reading", and ends the
+//                                     transaction once its standard input ends
+//   hold-table --insert DB TABLE      inserts one row of default values into TABLE, as another seat's write does;
+//                                     prints "inserted"
 // Each then waits until its standard input ends. "--wait-ms MS" before the mode sets how long locks of other
 // seats are waited for. Exits 1 when DB cannot be opened or the work fails.
 #include "platform/enginedb.h"
@@ -16,8 +21,11 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
+
+#include <optional>
 
 #include <cerrno>
 #include <cstdio>
@@ -52,7 +60,7 @@ int failed(const char* what, const hexlet::DbError& error)
 int usage()
 {
     std::fputs("Usage: hold-table [--wait-ms MS] DB TABLE | --open DB | --alone DB | --write DB TABLE ROWS | "
-               "--exclusive DB MS | --drop DB TABLE\n",
+               "--exclusive DB MS | --drop DB TABLE | --read DB TABLE | --insert DB TABLE\n",
                stderr);
     return 2;
 }
@@ -77,7 +85,9 @@ int main(int argc, char** argv)
                                              {QStringLiteral("--alone"), 1},
                                              {QStringLiteral("--write"), 3},
                                              {QStringLiteral("--exclusive"), 2},
-                                             {QStringLiteral("--drop"), 2}};
+                                             {QStringLiteral("--drop"), 2},
+                                             {QStringLiteral("--read"), 2},
+                                             {QStringLiteral("--insert"), 2}};
     if (modes.value(mode, -1) != args.size())
         return usage();
 
@@ -125,14 +135,37 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    const QString table = hexlet::EngineDb::quoteIdentifier(args.at(1));
+    if (mode == QLatin1String("--read")) {
+        // Once the count has been read the transaction keeps its shared lock of the file until it ends.
+        if (!db.exec(QStringLiteral("BEGIN"), {}, &error))
+            return failed("cannot begin", error);
+        std::optional<QSqlQuery> q = db.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table), {}, &error);
+        if (!q || !q->next())
+            return failed("cannot read", error);
+        say("reading");
+        waitForEndOfInput();
+        q.reset();
+        if (!db.commit(&error))
+            return failed("cannot end the read", error);
+        return 0;
+    }
+    if (mode == QLatin1String("--insert")) {
+        if (!db.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table), {}, &error))
+            return failed("cannot insert", error);
+        say("inserted");
+        waitForEndOfInput();
+        return 0;
+    }
+
     const int rows = args.at(2).toInt();
-    const QString insert = QStringLiteral("INSERT INTO %1 (Part_Name, Description) VALUES (?, ?)")
-                               .arg(hexlet::EngineDb::quoteIdentifier(args.at(1)));
+    const QString insert = QStringLiteral("INSERT INTO %1 (Part_Name, Description) VALUES (?, ?)").arg(table);
     hexlet::TransactionGuard guard(db, hexlet::TransactionGuard::OnExit::Rollback, &error);
     if (!guard.begun())
         return failed("cannot begin", error);
     for (int i = 0; i < rows; ++i) {
-        if (!db.exec(insert, {QStringLiteral("W%1").arg(i), QString(1000, QLatin1Char('a' + i % 26))}, &error)
+        if (!guard.beginWrite(&error)
+            || !db.exec(insert, {QStringLiteral("W%1").arg(i), QString(1000, QLatin1Char('a' + i % 26))}, &error)
             || !guard.keepWithinMemoryBound(&error))
             return failed("cannot write", error);
     }

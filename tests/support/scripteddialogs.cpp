@@ -8,6 +8,8 @@ Answer ScriptedDialogs::message(const QString& text, const QString& title, Messa
                                 MessageButtons buttons)
 {
     shown_.push_back({ShownDialog::Kind::Message, text, title, icon, buttons, {}, {}});
+    if (onMessage)
+        onMessage(title);
     if (messages_.empty()) {
         if (acceptAll_ && buttons == MessageButtons::Ok)
             return Answer::Ok;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
+
+    // Runs as each message box shows, before it is answered (what another program does meanwhile).
+    std::function<void(const QString& title)> onMessage;
 
     const std::vector<ShownDialog>& shown() const { return shown_; }
     // The texts of the message boxes shown, in order.
