@@ -366,7 +366,7 @@ void MoreInfo::build()
 bool MoreInfo::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == infInformation && event->type() == QEvent::MouseButtonDblClick) {
-        s_.launcher().openItem(infInformation->text(), this, [this] { sourceNotOpened(true); });
+        s_.launcher().openItem(itemArgument(infInformation->text()), this, [this] { sourceNotOpened(true); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -558,9 +558,10 @@ void MoreInfo::OpenInfoSource()
     }
     const bool web = type == QLatin1String("Web");
     const QString chosen = web ? s_.state().BrowserPath : s_.state().ViewerPath;
+    const QString item = itemArgument(text);
     if (chosen.isEmpty())
-        s_.launcher().openItem(text, this, [this, web] { sourceNotOpened(web); });
-    else if (!s_.launcher().start(chosen, {text}))
+        s_.launcher().openItem(item, this, [this, web] { sourceNotOpened(web); });
+    else if (!s_.launcher().start(chosen, {item}))
         sourceNotOpened(web);
 }
 

@@ -1,11 +1,17 @@
 #include "platform/launcher.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 
 namespace hexlet {
 
 QString desktopOpener() { return QStringLiteral("xdg-open"); }
+
+QString itemArgument(const QString& item)
+{
+    return item.startsWith(QLatin1Char('-')) ? QFileInfo(item).absoluteFilePath() : item;
+}
 
 void Launcher::openItem(const QString& item, const QObject*, std::function<void()> failed)
 {

@@ -36,4 +36,8 @@ private:
 // The desktop's default opener, used where the Windows program relied on the shell to open an item.
 QString desktopOpener();
 
+// `item` as an argument that no program reads as one of its options: a text that begins with "-" names a file
+// of the current folder, given by its absolute path; any other text is given as it stands.
+QString itemArgument(const QString& item);
+
 }  // namespace hexlet

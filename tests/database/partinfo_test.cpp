@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -419,6 +420,16 @@ TEST(PartInformation, OpenStartsTheSourceWithItsTextAsOneArgument)
         EXPECT_EQ(f.p.launcher.launches[0].program, QString::fromLatin1(c.program));
         EXPECT_EQ(f.p.launcher.launches[0].arguments, QStringList{risky});
         EXPECT_TRUE(f.p.dialogs.shown().empty());
+
+        // A text that an opener or a browser would read as an option reaches it as the file it can only name.
+        f.p.launcher.launches.clear();
+        const QString option = QStringLiteral("--renderer-cmd-prefix=touch /tmp/x");
+        w.infInformation->setText(option);
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QTest::mouseDClick(w.infInformation, Qt::LeftButton);
+        ASSERT_EQ(f.p.launcher.launches.size(), 2u) << c.program;
+        for (const Launch& l : f.p.launcher.launches)
+            EXPECT_EQ(l.arguments, QStringList{QDir::current().absoluteFilePath(option)}) << c.program;
     }
 }
 
