@@ -60,10 +60,20 @@ QString withExtension(QString name, const QString& ext)
     return name;
 }
 
-// Lets through the folders and the files that can be run (a link counts as its target).
+// Lets through the folders and the files that can be run (a link counts as its target), in the file model's own
+// order: folders first, names ignoring case and numbers by their value, as every file dialog lists them.
 class FoldersAndPrograms final : public QSortFilterProxyModel {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    // The dialog's sort (a click on a column's heading too) orders the file model, which the proxy then
+    // follows; sorted by the proxy itself, the names would be compared as plain texts.
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (sourceModel())
+            sourceModel()->sort(column, order);
+        QSortFilterProxyModel::sort(-1, order);
+    }
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override

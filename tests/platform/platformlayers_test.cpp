@@ -139,7 +139,6 @@ QStringList programsListedIn(const QString& folder)
     const QModelIndex root = view->rootIndex();
     for (int i = 0; i < view->model()->rowCount(root); ++i)
         listed << view->model()->index(i, 0, root).data().toString();
-    listed.sort();
     return listed;
 }
 
@@ -175,4 +174,18 @@ TEST(FileDialogs, TheProgramsDialogListsTheFoldersAndTheProgramsOfTheFolderShown
         << root.join(u' ').toStdString();
     const QStringList bin = programsListedIn(QStringLiteral("/usr/bin"));
     EXPECT_TRUE(bin.contains(QStringLiteral("env")) && bin.contains(QStringLiteral("sh"))) << bin.size();
+}
+
+TEST(FileDialogs, TheProgramsDialogListsFoldersFirstThenNamesAsTheyRead)
+{
+    // As every other file dialog orders them: folders first, then names ignoring case.
+    TestFolder dir;
+    for (const char* name : {"Zeta", "alpha", "beta"}) {
+        dir.write(QString::fromLatin1(name), "#!/bin/sh\n");
+        ASSERT_TRUE(QFile::setPermissions(dir.file(QString::fromLatin1(name)),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    for (const char* name : {"sub", "Apps"})
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(name)));
+    EXPECT_EQ(programsListedIn(dir.path()).join(u' '), QStringLiteral("Apps sub alpha beta Zeta"));
 }
