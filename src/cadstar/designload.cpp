@@ -389,7 +389,11 @@ Load::Step Load::component(cadstar::Component& c)
         letGoOfUnkept();
         return fail();
     }
-    progress_.processEvents();
+    // While such a commit waits in its open transaction, the file is locked for every seat, and whatever another
+    // control wrote would join the load's transaction: the other controls wait for the pause that follows the
+    // commit.
+    if (!guard_->holdsWrites())
+        progress_.processEvents();
     if (panel_.windowClosing()) {
         // The program is ending: the rows stored so far stay when they can be kept; nothing is asked or told.
         static_cast<void>(keepRows());

@@ -6,8 +6,11 @@ namespace hexlet {
 
 void KeepingDialogs::keep()
 {
-    // Its result stays with the guard (see the header): the work's next write or its last commit meets it.
-    static_cast<void>(guard_.commitAndContinue());
+    // Its result stays with the guard (see the header): the work's next write or its last commit meets it. A
+    // commit that another seat's reading keeps from completing would leave the file locked for every seat while
+    // the box waits: what it holds is let go instead.
+    if (!guard_.commitAndContinue() && guard_.holdsWrites())
+        guard_.rollback();
 }
 
 Answer KeepingDialogs::message(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons)

@@ -2,9 +2,9 @@
 // Dialogs for work that writes in a transaction while it may show a box: before each box (or input box or file
 // dialog) shows, what was written so far is committed, so that no write transaction is open while the box waits
 // for the user and other seats can write meanwhile. The next write begins the next transaction
-// (TransactionGuard::beginWrite). A commit that does not complete is the guard's to remember: what it held waits in
-// the open transaction for the next commit, or is gone, and then the guard takes no more writes and its last commit
-// fails.
+// (TransactionGuard::beginWrite). A commit that does not complete is the guard's to remember: what it held is gone
+// (let go before the box, should another seat's reading have kept it waiting in the open transaction), the guard
+// takes no more writes and its last commit fails.
 
 #include "platform/dialogs.h"
 

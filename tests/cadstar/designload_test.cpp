@@ -614,9 +614,12 @@ TEST_F(DesignLoad, TheWindowsCloseStopsTheLoadWithoutAWordAndKeepsTheRows)
 class DesignLoadBesideAReader : public DesignLoad {
 protected:
     static constexpr int kBatchPassesMs = 450;
-    // `readerEndsAt`: the pause at which the reader ends (0: it outlasts the load); `longBatchAt`: pauses after
-    // which the batch has waited long enough to be kept at the next one.
-    DesignLoadResult loadBesideAReader(int readerEndsAt, QList<int> longBatchAt)
+    // `readerEndsAt`: the request for the next component at which the reader ends (one past the last component:
+    // as the walk ends; 0: it outlasts the load); `longBatchAt`: pauses after which the batch has waited long
+    // enough to be kept at the next one; `afterReaderBegan` runs at each pause after the one that began it, as a
+    // click of another control during the pause would.
+    DesignLoadResult loadBesideAReader(int readerEndsAt, QList<int> longBatchAt, int components = 6,
+                                       const std::function<void()>& afterReaderBegan = {})
     {
         db.setLockWaitMs(300);
         std::unique_ptr<OtherSeat> reader;
@@ -627,15 +630,21 @@ protected:
                 reader = std::make_unique<OtherSeat>(
                     QStringList{QStringLiteral("--read"), db.path(), QStringLiteral("Associations")}, "reading");
                 EXPECT_TRUE(reader->ready()) << reader->errors().toStdString();
+            } else if (progress.pauses > 4 && afterReaderBegan) {
+                afterReaderBegan();
             }
-            if (progress.pauses == readerEndsAt)
-                reader.reset();
         };
         dialogs.acceptAllMessages();
         QJsonArray parts;
-        for (int i = 1; i <= 6; ++i)
+        for (int i = 1; i <= components; ++i)
             parts.append(component(QStringLiteral("R%1").arg(i), "RES", 0, 0));
-        const DesignLoadResult r = load(designOf(parts));
+        TestCadstar cad(Via::InProcess, designOf(parts));
+        int asked = 0;
+        cad.model()->onRequest = [&](const cadstar::Request& r) {
+            if (r.member == cadstar::Member::ListNext && ++asked == readerEndsAt)
+                reader.reset();
+        };
+        const DesignLoadResult r = load(cad);
         reader.reset();
         return r;
     }
@@ -651,14 +660,14 @@ protected:
 
 TEST_F(DesignLoadBesideAReader, ACommitTheReadingHoldsUpIsTriedAgainAtTheNextPause)
 {
-    // The batch of R4 and R5 cannot be committed at the sixth pause; the reader ends there, and the end of the
-    // walk commits it with R6.
-    const DesignLoadResult r = loadBesideAReader(6, {3, 5});
+    // The batch of R4 and R5 cannot be committed at R6's pause; the reader ends as R7 is asked for, and R7's
+    // pause commits it.
+    const DesignLoadResult r = loadBesideAReader(7, {3, 5}, 8);
     EXPECT_EQ(r.end, LoadEnd::Completed);
-    EXPECT_EQ(r.rowsStored, 6);
+    EXPECT_EQ(r.rowsStored, 8);
     EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_EQ(names(), (QStringList{"R1", "R2", "R3", "R4", "R5", "R6"}));
-    EXPECT_EQ(rowsSeen(), 6);
+    EXPECT_EQ(names(), (QStringList{"R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8"}));
+    EXPECT_EQ(rowsSeen(), 8);
     EXPECT_EQ(panel.outputEnabled, true);
 }
 
@@ -680,6 +689,46 @@ TEST_F(DesignLoadBesideAReader, ALastCommitThatCannotCompleteEndsTheLoadWithTheG
                       QStringLiteral("DesignData")},
                      "inserted");
     EXPECT_TRUE(writer.ready()) << writer.errors().toStdString();
+}
+
+// While a commit that the reading holds up waits in its open transaction, the file is locked for every seat and
+// whatever this seat wrote would join the load's transaction: no other control's work runs then. At the pauses
+// that do let it run, another seat begins to read at once, and a table made there stays whatever end the load
+// comes to.
+TEST_F(DesignLoadBesideAReader, NoOtherWorkRunsWhileAHeldUpCommitIsOpen)
+{
+    const struct {
+        const char* name;
+        int readerEndsAt;
+        LoadEnd end;
+        int rows;
+    } cases[] = {{"the reader ends as R7 is asked for", 7, LoadEnd::Completed, 8},
+                 {"the reader outlasts the load", 0, LoadEnd::Failed, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.dropTable(QStringLiteral("Added"));
+        progress = RecordingProgress();
+        dialogs = ScriptedDialogs();
+        QStringList refused;
+        bool made = false;
+        // R4's batch cannot be committed at R5's pause.
+        const DesignLoadResult r = loadBesideAReader(c.readerEndsAt, {3, 4}, 8, [&] {
+            {
+                OtherSeat other({QStringLiteral("--wait-ms"), QStringLiteral("0"), QStringLiteral("--read"),
+                                 db.path(), QStringLiteral("Associations")},
+                                "reading");
+                if (!other.ready())
+                    refused << QStringLiteral("pause %1").arg(progress.pauses);
+            }
+            if (!made)
+                made = db.createTable({QStringLiteral("Added"), standardLibraryFields()});
+        });
+        EXPECT_EQ(r.end, c.end);
+        EXPECT_EQ(rowsSeen(), c.rows);
+        EXPECT_EQ(refused, QStringList{});
+        EXPECT_EQ(db.hasTable(QStringLiteral("Added")), made);
+        EXPECT_EQ(made, c.end == LoadEnd::Completed);
+    }
 }
 
 TEST_F(DesignLoad, ASeventeenthVariantAndAnEleventhUserAttributeEndTheLoad)

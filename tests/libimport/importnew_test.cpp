@@ -443,20 +443,40 @@ TEST(ImportNew, TheTableGetsItsPartNameIndexOnceTheRowsAreIn)
     EXPECT_EQ(f.partNames(QStringLiteral("Whole")), (QStringList{"R1", "R2", "R3"}));
 }
 
+namespace {
+
+// Three parts, the second with a description too long to trim: the reading pass shows "String Error" for it.
+QByteArray withLongValue()
+{
+    return crlf({".R1", "RES", QStringLiteral(".R2 ;\"") + QString(33000, QLatin1Char('x')) + "\"", "RES", ".R3", "RES",
+                 ".END"});
+}
+
+// "Update existing" (of a Big already imported with R1) or "Import new" of Big.lib holding `content`.
+void passOfBig(Library& f, bool update, const QByteArray& content)
+{
+    const QString file = f.library(QStringLiteral("Big.lib"), content);
+    if (update)
+        f.updateFile(file);
+    else
+        f.importFile(file);
+}
+
+void importBigWithR1(Library& f) { f.importFile(f.library(QStringLiteral("Big.lib"), crlf({".R1", "RES", ".END"}))); }
+
+}  // namespace
+
 // A description too long to trim shows "String Error" while the reading pass writes its rows: another seat's one-row
 // insert that does not wait at all goes through while the box is up, and every row is kept. For "Import new" and
 // for "Update existing".
 TEST(ImportNew, AnotherSeatWritesAtOnceWhileABoxOfTheReadingPassWaits)
 {
-    const QByteArray withLongValue =
-        crlf({".R1", "RES", QStringLiteral(".R2 ;\"") + QString(33000, QLatin1Char('x')) + "\"", "RES", ".R3", "RES",
-              ".END"});
     for (const bool update : {false, true}) {
         SCOPED_TRACE(update ? "Update existing" : "Import new");
         Library f;
         ASSERT_TRUE(f.db().exec(QStringLiteral("CREATE TABLE Other (x TEXT)")));
         if (update) {
-            f.importFile(f.library(QStringLiteral("Big.lib"), crlf({".R1", "RES", ".END"})));
+            importBigWithR1(f);
             ASSERT_EQ(f.partNames(QStringLiteral("Big")), QStringList{QStringLiteral("R1")});
         }
         int boxes = 0;
@@ -471,10 +491,7 @@ TEST(ImportNew, AnotherSeatWritesAtOnceWhileABoxOfTheReadingPassWaits)
             refused += writer.ready() ? 0 : 1;
         };
         f.dialogs.acceptAllMessages();
-        if (update)
-            f.updateFile(f.library(QStringLiteral("Big.lib"), withLongValue));
-        else
-            f.importFile(f.library(QStringLiteral("Big.lib"), withLongValue));
+        passOfBig(f, update, withLongValue());
         EXPECT_GE(boxes, 1);
         EXPECT_EQ(refused, 0);
         EXPECT_EQ(f.partNames(QStringLiteral("Big")), (QStringList{"R1", "R2", "R3"}));
@@ -482,32 +499,45 @@ TEST(ImportNew, AnotherSeatWritesAtOnceWhileABoxOfTheReadingPassWaits)
     }
 }
 
-// Another program reads the database in one long read transaction for longer than a seat waits: the last commit
-// cannot complete, so neither "Import new" nor "Update existing" ends as if it had stored its rows.
-TEST(ImportNew, ALastCommitThatCannotCompleteIsTheFailureOfTheImportAndOfTheUpdate)
+// Another program reads the database in one long read transaction for longer than a seat waits: neither "Import
+// new" nor "Update existing" ends as if it had stored its rows. A last commit that cannot complete is their failure;
+// so is a commit before a box of the reading pass that cannot complete, and what it held is let go before the box
+// shows, so that no seat waits on the file while the box is up.
+TEST(ImportNew, ACommitThatCannotCompleteIsTheFailureOfTheImportAndOfTheUpdate)
 {
-    for (const bool update : {false, true}) {
-        SCOPED_TRACE(update ? "Update existing" : "Import new");
-        Library f;
-        if (update)
-            f.importFile(f.library(QStringLiteral("Big.lib"), crlf({".R1", "RES", ".END"})));
-        f.dialogs.clear();
-        f.database.setLockWaitMs(200);
-        OtherSeat reader({QStringLiteral("--read"), f.databasePath, QStringLiteral("Associations")}, "reading");
-        ASSERT_TRUE(reader.ready()) << reader.errors().toStdString();
-        f.dialogs.answerMessage(Answer::Ok);
-        const QString file = f.library(QStringLiteral("Big.lib"), crlf({".R1", "RES", ".R2", "RES", ".END"}));
-        if (update)
-            f.updateFile(file);
-        else
-            f.importFile(file);
-        EXPECT_EQ(f.onlyMessage().text.section(QLatin1Char('\n'), 0, 0),
-                  update ? QStringLiteral("An error occurred when reading from the Parts library") : kCreating);
-        EXPECT_FALSE(f.databaseReady);
-        reader.finish();
-        if (update)
-            EXPECT_EQ(f.partNames(QStringLiteral("Big")), QStringList{QStringLiteral("R1")});
-        else
-            EXPECT_FALSE(f.db().hasTable(QStringLiteral("Big")));
+    for (const bool box : {false, true}) {
+        for (const bool update : {false, true}) {
+            SCOPED_TRACE(update ? "Update existing" : "Import new");
+            SCOPED_TRACE(box ? "a box during the pass" : "no box");
+            Library f;
+            if (update)
+                importBigWithR1(f);
+            f.dialogs.clear();
+            f.database.setLockWaitMs(200);
+            OtherSeat reader({QStringLiteral("--read"), f.databasePath, QStringLiteral("Associations")}, "reading");
+            ASSERT_TRUE(reader.ready()) << reader.errors().toStdString();
+            int refused = 0;
+            f.dialogs.onMessage = [&](const QString& title) {
+                if (title != QStringLiteral("String Error"))
+                    return;
+                OtherSeat other({QStringLiteral("--wait-ms"), QStringLiteral("0"), QStringLiteral("--read"),
+                                 f.databasePath, QStringLiteral("Associations")},
+                                "reading");
+                refused += other.ready() ? 0 : 1;
+            };
+            f.dialogs.acceptAllMessages();
+            passOfBig(f, update, box ? withLongValue() : crlf({".R1", "RES", ".R2", "RES", ".END"}));
+            const std::vector<QString> texts = f.dialogs.messageTexts();
+            ASSERT_EQ(texts.size(), box ? 2u : 1u);
+            EXPECT_EQ(texts.back().section(QLatin1Char('\n'), 0, 0),
+                      update ? QStringLiteral("An error occurred when reading from the Parts library") : kCreating);
+            EXPECT_EQ(refused, 0);
+            EXPECT_FALSE(f.databaseReady);
+            reader.finish();
+            if (update)
+                EXPECT_EQ(f.partNames(QStringLiteral("Big")), QStringList{QStringLiteral("R1")});
+            else
+                EXPECT_FALSE(f.db().hasTable(QStringLiteral("Big")));
+        }
     }
 }
