@@ -62,12 +62,8 @@ private:
 TransactionGuard::TransactionGuard(EngineDb& db, OnExit onExit, DbError* error, Start start)
     : db_(db), onExit_(onExit)
 {
-    if (start == Start::AtFirstWrite) {
-        state_ = State::Waiting;
-        return;
-    }
     state_ = State::Waiting;
-    if (!beginWrite(error))
+    if (start == Start::Now && !beginWrite(error))
         state_ = State::Lost;
 }
 
@@ -107,7 +103,7 @@ bool TransactionGuard::beginWrite(DbError* error, int waitMs)
     return true;
 }
 
-void TransactionGuard::giveUp()
+void TransactionGuard::undo()
 {
     if (outermost_) {
         if (inTransaction(db_))
@@ -116,6 +112,11 @@ void TransactionGuard::giveUp()
         db_.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
         db_.exec(QStringLiteral("RELEASE ") + savepoint_);
     }
+}
+
+void TransactionGuard::giveUp()
+{
+    undo();
     state_ = State::Lost;
 }
 
@@ -145,14 +146,8 @@ bool TransactionGuard::commit(DbError* error)
 
 void TransactionGuard::rollback()
 {
-    if (state_ == State::Open) {
-        if (outermost_) {
-            db_.rollback();
-        } else {
-            db_.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
-            db_.exec(QStringLiteral("RELEASE ") + savepoint_);
-        }
-    }
+    if (state_ == State::Open)
+        undo();
     if (state_ == State::Open || state_ == State::Waiting)
         state_ = State::RolledBack;
 }

@@ -62,6 +62,8 @@ private:
         Lost,        // ended by a commit that failed: what it held is gone
     };
     bool begin(DbError* error);
+    // Throws away what the open transaction or savepoint holds.
+    void undo();
     // Ends a transaction that a failed commit left open, or notes that the engine ended it.
     void giveUp();
 
